@@ -1,0 +1,6 @@
+#include "app/version.h"
+
+const char* VexilorVersion()
+{
+    return VEXILOR_VERSION;
+}

@@ -1,0 +1,4 @@
+#include "effects/block_scene.h"
+
+void DrawBlockScene() {}
+void ResetBlockScene() {}

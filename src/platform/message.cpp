@@ -1,0 +1,29 @@
+#include "platform/message.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+bool boxesEnabled = true;
+
+bool WindowSystemPresent()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+}
+
+void setMessageBoxesEnabled(bool enabled)
+{
+    boxesEnabled = enabled;
+}
+
+void showMessage(const std::string& text, const std::string& caption)
+{
+    std::fprintf(stderr, "vexilor: %s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (boxesEnabled && WindowSystemPresent())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}

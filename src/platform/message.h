@@ -1,0 +1,9 @@
+#pragma once
+// Messages the user must see: a modal box when a window system exists (and
+// boxes are enabled), and always one line on stderr.
+#include <string>
+
+void showMessage(const std::string& text, const std::string& caption);
+
+// Offline and headless runs, and tests, turn the boxes off: stderr only.
+void setMessageBoxesEnabled(bool enabled);

@@ -1,0 +1,92 @@
+#include "platform/offscreen_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <cstring>
+
+OffscreenContext::~OffscreenContext()
+{
+    if (!display_) return;
+    auto display = static_cast<EGLDisplay>(display_);
+    if (context_) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+        destroyFramebuffer();
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, static_cast<EGLContext>(context_));
+    }
+    eglTerminate(display);
+}
+
+bool OffscreenContext::create(int width, int height, std::string* error)
+{
+    auto fail = [error](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (width <= 0 || height <= 0) return fail("the framebuffer size must be positive");
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return fail("EGL has no eglGetPlatformDisplayEXT (install libegl-mesa0)");
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return fail("could not open Mesa's surfaceless EGL display (install libegl-mesa0 and libgl1-mesa-dri)");
+    display_ = display;
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
+    // A compatibility context: the show draws with glBegin/glEnd.
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) return fail("could not create an OpenGL compatibility context with EGL");
+    context_ = context;
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+        return fail("could not make the EGL context current (surfaceless contexts unsupported)");
+    if (!resize(width, height)) return fail("could not create a framebuffer object of that size");
+    return true;
+}
+
+void OffscreenContext::makeCurrent()
+{
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                   static_cast<EGLContext>(context_));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void OffscreenContext::destroyFramebuffer()
+{
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    framebuffer_ = colourBuffer_ = depthBuffer_ = 0;
+}
+
+bool OffscreenContext::resize(int width, int height)
+{
+    destroyFramebuffer();
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colourBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+std::vector<uint8_t> OffscreenContext::readPixels() const
+{
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> bottomUp(row * height_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+    return topDown;
+}

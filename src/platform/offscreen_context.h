@@ -1,0 +1,40 @@
+#pragma once
+// A desktop-GL compatibility context with no window and no display server
+// (EGL on Mesa's surfaceless platform), drawing into a framebuffer object
+// with colour, depth and stencil.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OffscreenContext {
+public:
+    OffscreenContext() = default;
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    // Creates the context, makes it current and binds a width x height framebuffer.
+    // On failure returns false and says why in *error.
+    bool create(int width, int height, std::string* error);
+
+    // A new framebuffer size (the old contents are lost); stays current.
+    bool resize(int width, int height);
+
+    void makeCurrent();
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // RGBA bytes, rows top-down (row 0 is the top of the picture).
+    std::vector<uint8_t> readPixels() const;
+
+private:
+    void destroyFramebuffer();
+
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    unsigned framebuffer_ = 0;
+    unsigned colourBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};

@@ -1,0 +1,5 @@
+#include "scenes/flights.h"
+
+void DrawBlockFlight() {}
+void DrawPillarFlight() {}
+void ResetFlights() {}

@@ -1,0 +1,18 @@
+#pragma once
+// One frame of the show: clock update, segment choice, draw, present.
+
+// Tick seconds at the first frame; 0 means not taken yet. An offline or
+// seeking driver may set it so that tickTime runs with musicTime.
+extern float startTick;
+
+// Returns 1 when the show has ended (Shutdown has run, nothing presented), else 0.
+int FrameFunction();
+
+// Draws the segment for the current DemoClock without presenting and without
+// the end check (used to prime state and by the offline driver).
+void DrawSegmentFor(float musicTime, float rawLevel);
+
+// Back to the state before the first frame (startTick and every segment's,
+// scene's and effect's persistent state); call with no GL context current
+// or before a new context's first frame.
+void ResetShow();

@@ -1,0 +1,6 @@
+#include "sequencer/seeking.h"
+
+std::vector<double> PrimingTimes(double)
+{
+    return {};
+}

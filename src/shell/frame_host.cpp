@@ -1,0 +1,29 @@
+#include "shell/frame_host.h"
+
+#include "loader/music_channel.h"
+#include "shell/gl.h"
+
+namespace {
+FrameHost currentHost;
+}
+
+void SetFrameHost(FrameHost host)
+{
+    currentHost = std::move(host);
+}
+
+uint32_t ShowTickMilliseconds()
+{
+    return currentHost.tickMilliseconds ? currentHost.tickMilliseconds() : 0;
+}
+
+void PresentFrame()
+{
+    glFlush();
+    if (currentHost.swapBuffers) currentHost.swapBuffers();
+}
+
+void Shutdown()
+{
+    FreeMusic();
+}

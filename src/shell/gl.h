@@ -1,0 +1,9 @@
+#pragma once
+// Legacy OpenGL 1.1 and GLU, as the drawing code uses them. Extension
+// prototypes (framebuffer objects) come straight from Mesa's libGL.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>

@@ -1,0 +1,26 @@
+#pragma once
+// The texture machine: runs byte programs ("ATG", a count, 9-byte records)
+// over four 256 x 256 layers and returns each program's layer 0.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int LayerSize = 256;
+constexpr int LayerPixels = LayerSize * LayerSize;
+
+// A program and its length in bytes; the interpreter never reads past size.
+struct TextureProgram {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+
+// Receives the share of all operations done so far, 0 < f <= 1.
+using ProgressFunction = void (*)(float fraction);
+
+// Run flags, cleared by the start-up loader before its only run.
+extern bool cacheEnabled;
+extern bool fastSampling;
+
+// Runs every program of the list (ended by an entry with null bytes) and
+// returns one buffer of 65536 pixels (0x00RRGGBB) per program, in list order.
+std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* programs, ProgressFunction progress);
