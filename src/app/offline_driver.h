@@ -1,0 +1,42 @@
+#pragma once
+// The show without a window or a sound card: an EGL context off screen, the
+// same loading and frame code, clocked by a virtual clock.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OffscreenContext;
+
+struct OfflineOptions {
+    int width = 640;
+    int height = 480;
+};
+
+class OfflineShow {
+public:
+    OfflineShow();
+    ~OfflineShow();
+
+    // Creates the context at the given size, resets the show's state and runs
+    // the start-up loading (messages go to stderr). The data folder must be set.
+    bool start(const OfflineOptions& options, std::string* error);
+
+    // The frame a viewer who watched from the start would see at music time t:
+    // primes the persistent state with discarded frames at the moments
+    // PrimingTimes(t) gives, then draws t. Top-down RGBA.
+    std::vector<uint8_t> renderAt(double t);
+
+    // Draws the frame at t straight after the previous one, without priming
+    // (sequential rendering: capture, benchmarks). Top-down RGBA.
+    std::vector<uint8_t> renderNext(double t);
+
+    // Draws the frame at t and discards it (priming).
+    void drawOnly(double t);
+
+    int width() const;
+    int height() const;
+
+private:
+    std::unique_ptr<OffscreenContext> context_;
+};
