@@ -1,10 +1,151 @@
 #include "loader/startup_loading.h"
 
+#include <cstdio>
+
 #include "loader/music_channel.h"
+#include "loader/tga_loader.h"
+#include "shell/frame_host.h"
+#include "shell/gl.h"
 #include "shell/show_state.h"
+#include "texgen/texture_machine.h"
+#include "texgen/texture_programs.h"
+
+namespace {
+constexpr uint8_t GeneratedAlpha = 0x80;
+
+struct BarColour {
+    float r, g, b;
+};
+constexpr BarColour FrameWhite = {1.0f, 1.0f, 1.0f};
+constexpr BarColour GapBlack = {0.0f, 0.0f, 0.0f};
+constexpr BarColour TrackGrey = {0.3f, 0.3f, 0.3f};
+constexpr BarColour Orange = {1.0f, 0.4f, 0.0f};
+constexpr float TrackLeft = 13.0f;
+constexpr float TrackLength = 614.0f;
+
+void Quad(const BarColour& colour, float x0, float x1, float y0, float y1)
+{
+    glColor4f(colour.r, colour.g, colour.b, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, 0.0f);
+    glVertex3f(x1, y0, 0.0f);
+    glVertex3f(x1, y1, 0.0f);
+    glVertex3f(x0, y1, 0.0f);
+    glEnd();
+}
+
+// The bar in a fixed 640 x 480 space (y up) stretched over the current
+// viewport, so it keeps its place whatever the window size.
+void DrawProgressBar(float orangeFrom, float orangeTo)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    Quad(FrameWhite, 10, 630, 230, 250);
+    Quad(GapBlack, 11, 629, 231, 249);
+    Quad(TrackGrey, 13, 627, 233, 247);
+    Quad(Orange, orangeFrom, orangeTo, 233, 247);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    PresentFrame();
+}
+
+void UploadGenerated(unsigned name, const std::vector<uint32_t>& pixels)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, LayerSize, LayerSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+// Stands in for a picture that failed to load: one black texel with alpha 0
+// adds nothing under the alpha blend nor under the screen blend, where an
+// incomplete texture object would draw white.
+unsigned InvisibleTexture()
+{
+    const uint8_t texel[4] = {0, 0, 0, 0};
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return name;
+}
+}
+
+void ShowSynthesisProgress(float fraction)
+{
+    DrawProgressBar(TrackLeft, TrackLeft + TrackLength * fraction);
+}
+
+void ShowImageProgress(float fraction)
+{
+    DrawProgressBar(TrackLeft + TrackLength * fraction, TrackLeft + TrackLength);
+}
+
+void ConvertGeneratedPixels(std::vector<uint32_t>& pixels)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+    for (size_t i = 0; i < pixels.size(); ++i, bytes += 4) {
+        const uint8_t first = bytes[0];
+        bytes[0] = bytes[2];
+        bytes[2] = first;
+        bytes[3] = GeneratedAlpha;
+    }
+}
 
 void RunStartupLoading()
 {
+    cacheEnabled = false;
+    fastSampling = false;
+    auto buffers = RunTexturePrograms(TextureProgramList, ShowSynthesisProgress);
+
+    glGenTextures(GeneratedTextureCount, textureTable.generated);
+    for (int n = 0; n < GeneratedTextureCount; ++n) {
+        // A missing or short result uploads black rather than leave an incomplete texture.
+        if (size_t(n) >= buffers.size()) buffers.emplace_back();
+        std::vector<uint32_t>& pixels = buffers[n];
+        if (pixels.size() != size_t(LayerPixels)) pixels.assign(LayerPixels, 0u);
+        ConvertGeneratedPixels(pixels);
+        UploadGenerated(textureTable.generated[n], pixels);
+        pixels = {};
+    }
+    buffers = {};
+
+    unsigned invisible = 0;
+    for (int nn = 1; nn <= ImageCount; ++nn) {
+        char path[16];
+        std::snprintf(path, sizeof path, "data\\%02d.tga", nn);
+        TgaImage image;
+        if (LoadTgaTexture(image, path)) {
+            textureTable.images[nn - 1] = image.textureName;
+        } else {
+            if (!invisible) invisible = InvisibleTexture();
+            textureTable.images[nn - 1] = invisible;
+        }
+        ShowImageProgress(static_cast<float>(nn) / ImageCount);
+    }
+
     StartMusic();
     loadingComplete = true;
 }

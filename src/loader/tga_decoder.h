@@ -1,0 +1,34 @@
+#pragma once
+// Truevision TGA decoding without GL: true-colour types 2 (raw) and 10
+// (run-length), 24 or 32 bits, no image ID, no colour map, origin 0.
+// Bytes in; RGB or RGBA pixels (rows in file order) or the failure's message out.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Same values as GL_RGB and GL_RGBA, so the decoder needs no GL header.
+constexpr unsigned TgaFormatRgb = 0x1907;
+constexpr unsigned TgaFormatRgba = 0x1908;
+
+struct TgaImage {
+    std::vector<uint8_t> pixels; // width x height x bytes per pixel, rows in file order
+    unsigned bitsPerPixel = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned textureName = 0;
+    unsigned pixelFormat = 0;
+};
+
+// What the viewer is told when a picture cannot be used.
+struct TgaFailure {
+    const char* text = nullptr;
+    const char* caption = nullptr;
+};
+
+// The most bytes decoding can look at, from the first 18 bytes of a file (all
+// of them when fewer are given): lets a reader stop early on a huge file.
+uint64_t TgaBytesNeeded(const uint8_t* bytes, size_t size);
+
+// Decodes a whole file held in memory. On failure fills failure, leaves
+// pixels empty and returns false. Bytes after the image are ignored.
+bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* failure);
