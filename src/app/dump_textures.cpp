@@ -1,9 +1,72 @@
 #include "app/dump_textures.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
-int DumpTextures(const std::string&)
+#include "platform/png_writer.h"
+#include "texgen/texture_cache.h"
+#include "texgen/texture_machine.h"
+#include "texgen/texture_programs.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::fputs("vexilor: --dump-textures is not built yet\n", stderr);
-    return 1;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool WriteTexturePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint8_t> rgba(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgba[i * 4 + 0] = uint8_t(pixels[i] >> 16);
+        rgba[i * 4 + 1] = uint8_t(pixels[i] >> 8);
+        rgba[i * 4 + 2] = uint8_t(pixels[i]);
+        rgba[i * 4 + 3] = 255;
+    }
+    return WritePng(path.string(), LayerSize, LayerSize, rgba.data());
+}
+
+}
+
+int DumpTextures(const std::string& dir)
+{
+    const std::filesystem::path folder(dir);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "vexilor: cannot create the folder %s for the textures: %s\n", dir.c_str(),
+                     error ? error.message().c_str() : "not a folder");
+        return 1;
+    }
+
+    const bool wasCaching = cacheEnabled;
+    cacheEnabled = false;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::vector<uint32_t>> textures = RunTexturePrograms(TextureProgramList, nullptr);
+    const auto stop = std::chrono::steady_clock::now();
+    cacheEnabled = wasCaching;
+
+    std::vector<uint8_t> tga(CacheHeaderSize + CachePixelBytes);
+    for (size_t n = 0; n < textures.size(); ++n) {
+        const std::string stem = "gen" + std::to_string(n + 1);
+        EncodeCacheImage(textures[n].data(), tga.data());
+        const std::filesystem::path tgaPath = folder / (stem + ".tga");
+        const std::filesystem::path pngPath = folder / (stem + ".png");
+        if (!WriteFile(tgaPath, tga) || !WriteTexturePng(pngPath, textures[n])) {
+            std::fprintf(stderr, "vexilor: cannot write %s: check that the folder is writable and has space\n",
+                         (folder / stem).c_str());
+            return 1;
+        }
+    }
+    const double milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
+    std::printf("synthesised %zu textures in %.1f ms; wrote gen1..gen%zu (.tga, .png) to %s\n", textures.size(),
+                milliseconds, textures.size(), dir.c_str());
+    return 0;
 }
