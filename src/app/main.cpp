@@ -1,14 +1,73 @@
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/bench_frames.h"
+#include "app/capture.h"
+#include "app/dump_textures.h"
+#include "app/flags.h"
+#include "app/live_driver.h"
+#include "app/render_frame.h"
+#include "app/version.h"
+#include "loader/data_paths.h"
+
+namespace {
+// llvmpipe frees and re-faults tens of kilobytes of per-frame state at every
+// flush unless the heap keeps its memory: ask glibc to hold on to it.
+void KeepHeapMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+}
+
+std::string ExecutableFolder()
+{
+    std::vector<char> path(4096);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) return "";
+    const std::string exe(path.data(), static_cast<size_t>(length));
+    const auto slash = exe.find_last_of('/');
+    return slash == std::string::npos ? "" : exe.substr(0, slash);
+}
+
+void SelectDataFolder(const std::string& flagValue)
+{
+    const DataFolderChoice choice = ChooseDataFolder(flagValue, ExecutableFolder());
+    if (!choice.exists)
+        std::fprintf(stderr,
+                     "vexilor: no data folder found (looked at %s); the show goes on without its pictures and song. "
+                     "Point --data at a folder holding song.mp3, 01.tga..28.tga and block1.md2.\n",
+                     choice.searched.c_str());
+    SetDataFolder(choice.path);
+}
+}
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("vexilor 1.0.0");
-            return 0;
-        }
+    KeepHeapMemory();
+    Flags flags;
+    std::string error;
+    if (!ParseFlags(std::vector<std::string>(argv + 1, argv + argc), &flags, &error)) {
+        std::fprintf(stderr, "vexilor: %s\n", error.c_str());
+        return 2;
     }
-    std::fputs("vexilor: not playable yet\n", stderr);
-    return 0;
+    switch (flags.action) {
+    case RunAction::Help: std::fputs(HelpText(), stdout); return 0;
+    case RunAction::Version: std::printf("vexilor %s\n", VexilorVersion()); return 0;
+    case RunAction::DumpTextures: return DumpTextures(flags.output);
+    default: break;
+    }
+    SelectDataFolder(flags.dataFolder);
+    switch (flags.action) {
+    case RunAction::RenderFrame:
+        return RenderFrameToPng(flags.renderTime, flags.size.width, flags.size.height, flags.output);
+    case RunAction::BenchFrames: return BenchFrames(flags.benchSizes);
+    case RunAction::Capture: return RunCapture(flags.capture);
+    case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
+    default: return RunLiveShow(LiveOptions{flags.mode, flags.start});
+    }
 }

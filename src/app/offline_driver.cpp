@@ -1,18 +1,89 @@
 #include "app/offline_driver.h"
 
+#include <cmath>
+
+#include "loader/music_channel.h"
+#include "loader/startup_loading.h"
+#include "platform/message.h"
 #include "platform/offscreen_context.h"
+#include "sequencer/frame_function.h"
+#include "sequencer/seeking.h"
+#include "sequencer/timeline.h"
+#include "shell/frame_host.h"
+#include "shell/gl.h"
+#include "shell/show_state.h"
 
-OfflineShow::OfflineShow() = default;
-OfflineShow::~OfflineShow() = default;
+namespace {
+// The virtual tick counter starts at one second so that startTick (taken as
+// this base) is never the "not taken yet" 0, and tickTime equals the music time.
+constexpr uint32_t VirtualTickBase = 1000;
+uint32_t virtualTicks = VirtualTickBase;
 
-bool OfflineShow::start(const OfflineOptions&, std::string* error)
+void SetVirtualTime(double t)
 {
-    if (error) *error = "offline rendering is not built yet";
-    return false;
+    SetVirtualMusicTime(t);
+    const double ms = std::floor(t * 1000.0 + 0.5);
+    virtualTicks = VirtualTickBase + static_cast<uint32_t>(ms > 0.0 ? std::fmin(ms, 4.0e9) : 0.0);
+    startTick = TickSeconds(VirtualTickBase);
+}
 }
 
-std::vector<uint8_t> OfflineShow::renderAt(double) { return {}; }
-std::vector<uint8_t> OfflineShow::renderNext(double) { return {}; }
-void OfflineShow::drawOnly(double) {}
-int OfflineShow::width() const { return 0; }
-int OfflineShow::height() const { return 0; }
+OfflineShow::OfflineShow() = default;
+
+OfflineShow::~OfflineShow()
+{
+    SetFrameHost(FrameHost{});
+}
+
+bool OfflineShow::start(const OfflineOptions& options, std::string* error)
+{
+    context_.reset();
+    auto context = std::make_unique<OffscreenContext>();
+    if (!context->create(options.width, options.height, error)) return false;
+    context_ = std::move(context);
+
+    setMessageBoxesEnabled(false);
+    SetMusicClock(MusicClock::Virtual);
+    SetFrameHost(FrameHost{nullptr, [] { return virtualTicks; }});
+    ResetShow();
+    ResetShowState();
+    displayMode.width = options.width;
+    displayMode.height = options.height;
+    SetVirtualTime(0.0);
+    RunStartupLoading();
+    return true;
+}
+
+void OfflineShow::drawOnly(double t)
+{
+    if (!context_) return;
+    SetVirtualTime(t);
+    // Past the end the frame function has drawn but reports the end and leaves
+    // its matrix pushed; off screen the show goes on, so balance the stack.
+    if (FrameFunction() == 1) glPopMatrix();
+}
+
+std::vector<uint8_t> OfflineShow::renderNext(double t)
+{
+    if (!context_) return {};
+    drawOnly(t);
+    glFinish();
+    return context_->readPixels();
+}
+
+std::vector<uint8_t> OfflineShow::renderAt(double t)
+{
+    if (!context_) return {};
+    for (double moment : PrimingTimes(t)) drawOnly(moment);
+    return renderNext(t);
+}
+
+int OfflineShow::width() const
+{
+    return context_ ? context_->width() : 0;
+}
+
+int OfflineShow::height() const
+{
+    return context_ ? context_->height() : 0;
+}

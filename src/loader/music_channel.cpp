@@ -1,12 +1,104 @@
 #include "loader/music_channel.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "loader/data_paths.h"
+#include "platform/music_player.h"
+#include "platform/song_clock.h"
+#include "platform/song_decoder.h"
+
 namespace {
+MusicClock musicClock = MusicClock::Live;
 double virtualSeconds = 0.0;
+double startSeconds = 0.0;
+std::unique_ptr<MusicPlayer> player;
+std::shared_ptr<const SongPcm> song;
+
+// The last decoded song, kept so that offline renders in one process decode it once.
+struct DecodedSong {
+    std::string path;
+    off_t size = -1;
+    time_t modified = 0;
+    std::shared_ptr<const SongPcm> pcm;
+};
+DecodedSong lastDecoded;
+
+std::shared_ptr<const SongPcm> LoadSong(const std::string& path)
+{
+    struct stat info {};
+    const bool found = stat(path.c_str(), &info) == 0;
+    if (found && lastDecoded.pcm && lastDecoded.path == path && lastDecoded.size == info.st_size &&
+        lastDecoded.modified == info.st_mtime)
+        return lastDecoded.pcm;
+    auto pcm = std::make_shared<SongPcm>();
+    std::string error;
+    if (!found) {
+        error = path + ": no such file";
+    } else if (DecodeSong(path, pcm.get(), &error)) {
+        lastDecoded = {path, info.st_size, info.st_mtime, pcm};
+        return pcm;
+    }
+    std::fprintf(stderr, "vexilor: the song cannot be played (%s); the show runs on a silent clock\n", error.c_str());
+    return nullptr;
 }
 
-void SetMusicClock(MusicClock) {}
-void SetVirtualMusicTime(double seconds) { virtualSeconds = seconds; }
-bool StartMusic() { return false; }
-uint64_t MusicPosition() { return static_cast<uint64_t>(virtualSeconds * 176400.0); }
-uint32_t MusicLevel() { return 0; }
-void FreeMusic() {}
+uint64_t SongBytes()
+{
+    return song ? song->frames() * BytesPerFrame : 0;
+}
+}
+
+void SetMusicClock(MusicClock clock)
+{
+    if (clock != musicClock) FreeMusic();
+    musicClock = clock;
+    player.reset();
+    song.reset();
+}
+
+void SetVirtualMusicTime(double seconds)
+{
+    virtualSeconds = seconds;
+}
+
+void SetMusicStartTime(double seconds)
+{
+    startSeconds = seconds;
+}
+
+bool StartMusic()
+{
+    player.reset();
+    song = LoadSong(ResolveDataPath("data/song.mp3"));
+    if (musicClock == MusicClock::Virtual) return song != nullptr;
+
+    // The audio output must open for the song to be heard; without it the
+    // position still advances at the same rate.
+    player = std::make_unique<MusicPlayer>();
+    std::string error;
+    if (!player->play(song, BytesAtSeconds(startSeconds), &error) && song)
+        std::fprintf(stderr, "vexilor: %s; the show runs without sound\n", error.c_str());
+    return song != nullptr;
+}
+
+uint64_t MusicPosition()
+{
+    if (musicClock == MusicClock::Virtual) return LoopedPosition(0, BytesAtSeconds(virtualSeconds), SongBytes());
+    return player ? player->position() : 0;
+}
+
+uint32_t MusicLevel()
+{
+    if (musicClock == MusicClock::Virtual) return song ? LeftPeakBefore(*song, MusicPosition()) : 0;
+    return player ? player->level() : 0;
+}
+
+void FreeMusic()
+{
+    // Offline renders go on drawing after the show's end: the decoded song stays.
+    if (musicClock == MusicClock::Live && player) player->stop();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The command line: which way to run the show and with what.
+#include <string>
+#include <vector>
+
+#include "app/bench_frames.h"
+#include "app/capture.h"
+
+enum class RunAction {
+    Live,         // chooser (or --mode / --windowed), window, show
+    RenderFrame,  // --render-frame T --out FILE.png
+    DumpTextures, // --dump-textures DIR
+    BenchFrames,  // --bench-frames
+    Capture,      // --capture FILE.mp4|DIR/
+    ContactSheet, // --contact-sheet FILE.png
+    Help,
+    Version,
+};
+
+struct Flags {
+    RunAction action = RunAction::Live;
+    int mode = 0;            // 1..8: a chooser row; 0: ask with the chooser
+    std::string dataFolder;  // --data DIR ("" = the default search)
+    double start = 0.0;      // --start T (live), seconds of music
+    bool startGiven = false;
+    double renderTime = 0.0; // --render-frame T
+    std::string output;      // --out, --dump-textures, --capture or --contact-sheet target
+    FrameSize size{640, 480};
+    bool sizeGiven = false;
+    std::vector<FrameSize> benchSizes; // --bench-frames: the given size, else three defaults
+    CaptureOptions capture;
+    ContactSheetOptions sheet;
+};
+
+// Parses argv[1..]. On a bad flag or value returns false with one line in *error.
+bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string* error);
+
+// The --help text, every flag on its own line.
+const char* HelpText();
+
+// "640x480" -> {640, 480}; false for anything else or a size out of range.
+bool ParseSize(const std::string& text, FrameSize* size);

@@ -1,0 +1,11 @@
+#pragma once
+// The show in a window: chooser (unless a mode is given), window or full
+// screen, start-up loading, then a frame every 20 ms until Esc, close or the end.
+
+struct LiveOptions {
+    int mode = 0;        // 1..8: a chooser row; 0: ask with the chooser
+    double start = 0.0;  // seconds of music to start at
+};
+
+// Exit code (0 in every ordinary case, as the show ends).
+int RunLiveShow(const LiveOptions& options);

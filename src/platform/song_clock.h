@@ -1,0 +1,21 @@
+#pragma once
+// The arithmetic of the music clock: byte positions of 44.1 kHz 16-bit stereo
+// output, looping over the song, and the left channel's recent peak.
+#include <cstdint>
+
+#include "platform/song_decoder.h"
+
+constexpr uint64_t BytesPerSecond = 176400; // 44100 frames x 2 channels x 2 bytes
+constexpr uint64_t BytesPerFrame = 4;
+constexpr uint64_t LevelWindowFrames = 882; // 20 ms at 44.1 kHz
+
+// Whole frames of output in the given seconds, as bytes.
+uint64_t BytesAtSeconds(double seconds);
+
+// The song position after `played` bytes starting from `startByte`: back to 0
+// each time the song's end is reached. songBytes 0 (no song) never wraps.
+uint64_t LoopedPosition(uint64_t startByte, uint64_t played, uint64_t songBytes);
+
+// The left channel's peak magnitude (0..32768) over the 20 ms of the song
+// before byte position `position`. 0 with no song.
+uint32_t LeftPeakBefore(const SongPcm& song, uint64_t position);

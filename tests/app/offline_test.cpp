@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/offline_driver.h"
+#include "loader/data_paths.h"
+#include "platform/song_fixture.h"
+#include "platform/temp_folder.h"
+#include "sequencer/timeline.h"
+#include "shell/gl.h"
+#include "shell/show_state.h"
+#include "app/process.h"
+
+namespace {
+// Width and height from a PNG's header.
+bool PngSize(const std::string& path, int* width, int* height)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return false;
+    *width = header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    *height = header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23];
+    return true;
+}
+}
+
+// A two-second song: silence, then a half-scale tone from one second on.
+TEST(OfflineShow, RendersOnAVirtualClockAgainAndAgain)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteTestMp3(folder.file("song.mp3"), 44100, 2, 88200, ToneFrom(44100, 0.5, 44100)));
+    SetDataFolder(folder.path());
+    testing::internal::CaptureStderr(); // the loaders report the missing pictures
+    for (int run = 0; run < 2; ++run) {
+        OfflineShow show;
+        std::string error;
+        ASSERT_TRUE(show.start(OfflineOptions{160, 120}, &error)) << error;
+        EXPECT_EQ(show.width(), 160);
+        EXPECT_EQ(show.height(), 120);
+        EXPECT_TRUE(loadingComplete);
+        EXPECT_EQ(show.renderAt(1.5).size(), 160u * 120u * 4u);
+        EXPECT_NEAR(demoClock.musicTime, 1.5f, 1e-4f);
+        EXPECT_EQ(demoClock.tickTime, demoClock.musicTime);
+        EXPECT_NEAR(demoClock.soundLevel, 0.5f, 0.04f);
+        show.drawOnly(0.5);
+        EXPECT_LT(demoClock.soundLevel, 0.01f);
+
+        // Past the end the show reports its end, but off screen nothing is torn
+        // down: the next frame still reads the song, and the matrix stack is even.
+        show.renderNext(ShowEndTime + 1.0);
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
+        show.renderNext(1.5);
+        EXPECT_NEAR(demoClock.soundLevel, 0.5f, 0.04f);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(OfflineShow, RenderFrameWritesAPngWithoutADisplay)
+{
+    TempFolder folder;
+    const std::string png = folder.file("f.png");
+    const ProcessResult result = RunProcess({VEXILOR_BINARY, "--render-frame", "10", "--size", "640x480", "--out", png},
+                                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 120);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(png, &width, &height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+}
+
+TEST(OfflineShow, ExitCodesOfTheCommandLine)
+{
+    TempFolder folder;
+    ProcessResult result = RunProcess({VEXILOR_BINARY, "--mode", "9"}, {}, folder.path(), 30);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("--mode"), std::string::npos) << result.err;
+
+    result = RunProcess({VEXILOR_BINARY, "--render-frame", "1", "--size", "64x48", "--out", "/no/such/folder/f.png"},
+                        {{"DISPLAY", ""}}, folder.path(), 60);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("/no/such/folder/f.png"), std::string::npos) << result.err;
+
+    result = RunProcess({VEXILOR_BINARY, "--help"}, {}, folder.path(), 30);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("--render-frame"), std::string::npos);
+    result = RunProcess({VEXILOR_BINARY, "--version"}, {}, folder.path(), 30);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("vexilor ", 0), 0u) << result.out;
+}
