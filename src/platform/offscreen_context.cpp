@@ -16,7 +16,9 @@ OffscreenContext::~OffscreenContext()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(context_));
     }
-    eglTerminate(display);
+    // The display stays initialised: terminating it unloads Mesa's driver,
+    // which the next context would load again (and whose leak reports then
+    // lose their stacks).
 }
 
 bool OffscreenContext::create(int width, int height, std::string* error)
