@@ -1,0 +1,105 @@
+#include "sequencer/overlay_kit.h"
+
+#include "shell/gl.h"
+#include "shell/show_state.h"
+
+namespace {
+constexpr float ScreenWidth = 640.0f;
+constexpr float ScreenHeight = 480.0f;
+constexpr int ScrollImage = 9;
+constexpr int TintTexture = 9;
+constexpr float ScrollSpeed = 10.0f; // image heights per second of tickTime
+
+// Texture 0 (nothing loaded, or a number outside the table) draws untextured.
+unsigned ImageTexture(int image)
+{
+    return image >= 1 && image <= ImageCount ? textureTable.images[image - 1] : 0u;
+}
+
+// One quad from (x0, y0) at the top left to (x1, y1) at the bottom right, with
+// t running from tTop at the top edge to tBottom at the bottom edge.
+void Quad(float x0, float y0, float x1, float y1, float tTop, float tBottom,
+          float r, float g, float b, float a)
+{
+    glColor4f(r, g, b, a);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, tTop);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1.0f, tTop);
+    glVertex2f(x1, y0);
+    glTexCoord2f(1.0f, tBottom);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0.0f, tBottom);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+}
+
+void UseScreenBlend()
+{
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+}
+
+void UseAlphaBlend()
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Begin2D()
+{
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    UseAlphaBlend();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, ScreenWidth, ScreenHeight, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void End2D()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void DrawImage(int image, float x, float y, float r, float g, float b, float a)
+{
+    glBindTexture(GL_TEXTURE_2D, ImageTexture(image));
+    Quad(x, y, x + ScreenWidth, y + ScreenHeight, 1.0f, 0.0f, r, g, b, a);
+}
+
+void DrawImageStretched(int image, float x, float y, float growX, float growY,
+                        float r, float g, float b, float a)
+{
+    glBindTexture(GL_TEXTURE_2D, ImageTexture(image));
+    Quad(x - growX, y - growY, x + growX + ScreenWidth, y + growY + ScreenHeight, 1.0f, 0.0f,
+         r, g, b, a);
+}
+
+void DrawTintLayer(float r, float g, float b, float a)
+{
+    glBindTexture(GL_TEXTURE_2D, textureTable.generated[TintTexture - 1]);
+    Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight, 1.0f, 0.0f, r, g, b, a);
+}
+
+void DrawScrollOverlay(float x, float y, float r, float g, float b, float a)
+{
+    const float shift = demoClock.tickTime * ScrollSpeed;
+    glBindTexture(GL_TEXTURE_2D, ImageTexture(ScrollImage));
+    Quad(x, y, x + ScreenWidth, y + ScreenHeight, shift + 1.0f, shift, r, g, b, a);
+}
+
+void DrawWhiteVeil(float alpha)
+{
+    glDisable(GL_TEXTURE_2D);
+    UseAlphaBlend();
+    Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, alpha);
+    glEnable(GL_TEXTURE_2D);
+}
