@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "loader/data_paths.h"
+#include "loader/md2_loader.h"
+#include "loader/startup_loading.h"
+#include "loader/tga_loader.h"
+#include "platform/message.h"
+#include "shell/frame_host.h"
+#include "shell/gl.h"
+#include "shell/show_state.h"
+#include "support/gl_fixture.h"
+#include "test_files.h"
+
+namespace {
+constexpr Rgba White = {255, 255, 255, 255};
+constexpr Rgba Black = {0, 0, 0, 255};
+constexpr Rgba Grey = {77, 77, 77, 255};
+constexpr Rgba Orange = {255, 102, 0, 255};
+
+bool Near(const Rgba& a, const Rgba& b, int tolerance = 3)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(const Rgba& c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Orange pixels of one framebuffer row: first and one past the last, in pixels.
+struct Span {
+    int from = -1, to = -1;
+};
+
+Span OrangeSpan(int width, int row)
+{
+    std::vector<uint8_t> line(size_t(width) * 4);
+    glReadPixels(0, row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, line.data());
+    Span span;
+    for (int x = 0; x < width; ++x) {
+        const Rgba p = {line[x * 4], line[x * 4 + 1], line[x * 4 + 2], 255};
+        if (!Near(p, Orange, 8)) continue;
+        if (span.from < 0) span.from = x;
+        span.to = x + 1;
+    }
+    return span;
+}
+
+class LoaderGl : public GlFixture {
+protected:
+    void SetUp() override
+    {
+        GlFixture::SetUp();
+        setMessageBoxesEnabled(false);
+        previousFolder = DataFolder();
+        SetDataFolder(folder.path.string());
+    }
+    void TearDown() override
+    {
+        SetFrameHost({});
+        SetDataFolder(previousFolder);
+        GlFixture::TearDown();
+    }
+
+    // Colour at a point of the bar's 640 x 480 space (y up).
+    Rgba At(float ux, float uy)
+    {
+        const int x = int(ux * width / 640.0f);
+        const int y = height - 1 - int(uy * height / 480.0f);
+        return Pixel(x, y);
+    }
+
+    TempFolder folder;
+    std::string previousFolder;
+};
+}
+
+TEST_F(LoaderGl, ProgressFrameAtOneHalfFillsTheLeftHalfAtTwoWindowSizes)
+{
+    for (const auto& size : {std::pair{640, 480}, std::pair{1024, 600}}) {
+        StartContext(size.first, size.second);
+        ShowSynthesisProgress(0.5f);
+        SavePng("progress_half_" + std::to_string(size.first) + "x" + std::to_string(size.second));
+        const struct {
+            const char* what;
+            float x, y;
+            Rgba colour;
+        } probes[] = {
+            {"frame left", 10.5f, 240, White},  {"frame top", 320, 249.5f, White}, {"frame bottom", 320, 230.5f, White},
+            {"gap left", 12, 240, Black},       {"gap top", 320, 248, Black},      {"track right", 600, 240, Grey},
+            {"track just right of half", 330, 240, Grey},   {"orange left", 20, 240, Orange},
+            {"orange just left of half", 310, 240, Orange}, {"above the bar", 320, 300, Black},
+            {"below the bar", 320, 100, Black},
+        };
+        for (const auto& p : probes) {
+            const Rgba c = At(p.x, p.y);
+            EXPECT_TRUE(Near(c, p.colour)) << size.first << "x" << size.second << " " << p.what << ": " << Show(c);
+        }
+        // The orange part ends at 13 + 614 / 2 = 320 units.
+        const Span span = OrangeSpan(width, height / 2);
+        EXPECT_NEAR(span.from, 13.0 * width / 640, 1.5);
+        EXPECT_NEAR(span.to, 320.0 * width / 640, 1.5);
+    }
+}
+
+TEST_F(LoaderGl, ImageProgressLeavesTheRemainingShareOrangeOnTheRight)
+{
+    ShowImageProgress(0.5f);
+    EXPECT_TRUE(Near(At(310, 240), Grey)) << Show(At(310, 240));
+    EXPECT_TRUE(Near(At(330, 240), Orange)) << Show(At(330, 240));
+    EXPECT_TRUE(Near(At(620, 240), Orange)) << Show(At(620, 240));
+    ShowImageProgress(1.0f);
+    EXPECT_EQ(OrangeSpan(width, height / 2).from, -1);
+}
+
+TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
+{
+    // 2 x 2, 32-bit: first file row red and green, second blue and half-transparent white.
+    folder.Write("07.tga",
+                 Concat(TgaHeader(2, 2, 2, 32), {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 128}));
+    TgaImage image;
+    ASSERT_TRUE(LoadTgaTexture(image, "data\\07.tga"));
+    EXPECT_NE(image.textureName, 0u);
+    EXPECT_TRUE(image.pixels.empty());
+
+    glBindTexture(GL_TEXTURE_2D, image.textureName);
+    uint8_t texels[16] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    const uint8_t expected[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    EXPECT_EQ(std::vector<uint8_t>(texels, texels + 16), std::vector<uint8_t>(expected, expected + 16));
+    GLint value = 0;
+    for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        glGetTexParameteriv(GL_TEXTURE_2D, p, &value);
+        EXPECT_EQ(value, GL_REPEAT);
+    }
+    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) {
+        glGetTexParameteriv(GL_TEXTURE_2D, p, &value);
+        EXPECT_EQ(value, GL_LINEAR);
+    }
+}
+
+TEST_F(LoaderGl, FailedLoadsReportTheirMessageAndCreateNoTexture)
+{
+    folder.Write("02.tga", Bytes(5, 0));
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"data\\01.tga", "vexilor: ERROR: Could not open texture file\n"},
+        {"data\\02.tga", "vexilor: ERROR: Could not read file header\n"},
+    };
+    for (const auto& c : cases) {
+        TgaImage image;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadTgaTexture(image, c.name));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(image.textureName, 0u);
+    }
+}
+
+TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
+{
+    std::vector<Span> frames;
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    testing::internal::CaptureStderr();
+    RunStartupLoading();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loadingComplete);
+
+    size_t messages = 0;
+    for (size_t at = 0; (at = err.find("Could not open texture file", at)) != std::string::npos; ++at) ++messages;
+    EXPECT_EQ(messages, 28u);
+
+    // The last 28 frames are the pictures': the orange part starts at 13 + 614 * k / 28.
+    ASSERT_GE(frames.size(), 28u);
+    const size_t first = frames.size() - 28;
+    for (int k = 1; k < 28; ++k) {
+        EXPECT_NEAR(frames[first + k - 1].from, 13 + 614.0 * k / 28, 1.5) << k;
+        EXPECT_EQ(frames[first + k - 1].to, 627) << k;
+    }
+    EXPECT_EQ(frames.back().from, -1);
+
+    // Every generated texture is half transparent everywhere.
+    std::vector<uint8_t> texels(256 * 256 * 4);
+    for (unsigned name : textureTable.generated) {
+        ASSERT_NE(name, 0u);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        size_t wrong = 0;
+        for (size_t i = 3; i < texels.size(); i += 4) wrong += texels[i] != 128;
+        EXPECT_EQ(wrong, 0u) << "texture " << name;
+    }
+
+    // A missing picture drawn under either blend the show uses leaves the picture below as it was.
+    const GLenum blends[][2] = {{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_ONE, GL_ONE_MINUS_SRC_COLOR}};
+    for (const auto& blend : blends) {
+        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textureTable.images[0]);
+        glEnable(GL_BLEND);
+        glBlendFunc(blend[0], blend[1]);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0), glVertex2f(-1, -1);
+        glTexCoord2f(1, 0), glVertex2f(1, -1);
+        glTexCoord2f(1, 1), glVertex2f(1, 1);
+        glTexCoord2f(0, 1), glVertex2f(-1, 1);
+        glEnd();
+        glDisable(GL_BLEND);
+        const Rgba c = MeanColour(0, 0, width, height);
+        EXPECT_TRUE(Near(c, {51, 102, 153, 255}, 2)) << Show(c);
+    }
+}
+
+TEST_F(LoaderGl, SynthesisProgressRisesToExactlyFull)
+{
+    std::vector<Span> frames;
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    testing::internal::CaptureStderr();
+    RunStartupLoading();
+    testing::internal::GetCapturedStderr();
+    ASSERT_GE(frames.size(), 28u);
+    const size_t synthesis = frames.size() - 28;
+    EXPECT_EQ(synthesis, 104u) << "one frame per operation of the nine programs";
+    ASSERT_GT(synthesis, 0u);
+    EXPECT_LE(frames.front().to - 13, 614 / 10) << "the first step is a small share";
+    EXPECT_EQ(frames[synthesis - 1].from, 13);
+    EXPECT_EQ(frames[synthesis - 1].to, 627);
+    for (size_t i = 1; i < synthesis; ++i) EXPECT_GE(frames[i].to, frames[i - 1].to) << i;
+}
+
+TEST_F(LoaderGl, BlockModelLoadsAndDrawsAndBadFilesSayWhy)
+{
+    // A fan over the middle of the screen: a square of side 2 around the origin in x and y (file x and z).
+    const float scale[3] = {1, 1, 1};
+    const float translate[3] = {-20, 0, -20};
+    Md2File file;
+    file.frames = {Md2File::Frame(scale, translate, {0, 0, 0, 40, 0, 0, 40, 0, 40, 0, 0, 40})};
+    file.commands = {-4, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0};
+    folder.Write("block1.md2", file.Build());
+    Bytes bad = file.Build();
+    bad[3] = 'X';
+    folder.Write("bad.md2", bad);
+
+    Md2Model model;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadMd2(model, "Data/block1.md2"));
+    EXPECT_FALSE(LoadMd2(model, "Data/missing.md2"));
+    Md2Model badModel;
+    EXPECT_FALSE(LoadMd2(badModel, "Data/bad.md2"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vexilor: MD2 : Error ...: MD2 : File not found!\nvexilor: MD2 : Error ...: MD2 : Invalide Header!\n");
+    EXPECT_TRUE(badModel.commands.empty());
+    ASSERT_TRUE(LoadMd2(model, "Data/block1.md2"));
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 0, 0);
+    DrawMd2Frame(model, 0, 20); // corners at +-1
+    DrawMd2Frame(badModel, 0, 20);
+    SavePng("md2_fan");
+    EXPECT_TRUE(Near(Pixel(width / 2, height / 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(width * 3 / 8 - 2, height / 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(width / 8, height / 2), Black));
+    EXPECT_TRUE(Near(Pixel(width / 2, height / 8), Black));
+}
+
+TEST_F(LoaderGl, DefaultDataPackLoadsWithoutAMessage)
+{
+    const std::string pack = DefaultDataFolder();
+    if (!std::filesystem::exists(std::filesystem::path(pack) / "01.tga")) GTEST_SKIP() << "no data pack built";
+    SetDataFolder(pack);
+    testing::internal::CaptureStderr();
+    bool allLoaded = true;
+    for (int nn = 1; nn <= 28; ++nn) {
+        char name[16];
+        std::snprintf(name, sizeof name, "data\\%02d.tga", nn);
+        TgaImage image;
+        allLoaded = LoadTgaTexture(image, name) && allLoaded;
+    }
+    Md2Model model;
+    EXPECT_TRUE(LoadMd2(model, "Data/block1.md2"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(allLoaded);
+    EXPECT_GT(model.commandCount, 0);
+}
