@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/song_decoder.h"
+
 namespace {
 
 std::vector<uint8_t> ReadPackFile(const std::string& name)
@@ -221,6 +223,59 @@ TEST(DataPackSong, Mp3StartsWithAFrameCarryingTheLameTag)
     const bool tag = head.find("Info") != std::string::npos || head.find("Xing") != std::string::npos;
     EXPECT_TRUE(tag);
     EXPECT_NE(std::string::npos, head.find("LAME"));
+}
+
+class DataPackSongAudio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        decoded = DecodeSong(std::string(VEXILOR_TEST_DATA_DIR) + "/song.mp3", &song, &error);
+    }
+    // Largest left-channel sample in [from, to) seconds, 0..1: what the show
+    // reads as its sound level.
+    static double LeftPeak(double from, double to)
+    {
+        int peak = 0;
+        const size_t last = std::min(song.frames(), static_cast<size_t>(to * 44100));
+        for (size_t i = static_cast<size_t>(from * 44100); i < last; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(song.samples[i * 2])));
+        return peak / 32768.0;
+    }
+    static double MeanPeak(double from, double to)
+    {
+        double sum = 0;
+        int windows = 0;
+        for (double t = from; t + 0.02 <= to; t += 0.02, ++windows) sum += LeftPeak(t, t + 0.02);
+        return sum / windows;
+    }
+    static SongPcm song;
+    static bool decoded;
+    static std::string error;
+};
+
+SongPcm DataPackSongAudio::song;
+bool DataPackSongAudio::decoded = false;
+std::string DataPackSongAudio::error;
+
+TEST_F(DataPackSongAudio, DecodesToAtLeast196SecondsWithTimeZeroInPlace)
+{
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_GE(song.seconds(), 196.0);
+    // The opening's last stutter stops dead at 29.4 s, where the screen goes
+    // black; an encoder delay left in the decoded song would move that edge.
+    EXPECT_GT(LeftPeak(29.36, 29.395), 0.2);
+    EXPECT_LT(LeftPeak(29.405, 29.45), LeftPeak(29.36, 29.395) / 4);
+}
+
+TEST_F(DataPackSongAudio, LoudnessFollowsTheShow)
+{
+    ASSERT_TRUE(decoded) << error;
+    // The title fades as the build into the tunnel gets louder.
+    EXPECT_GT(MeanPeak(36.48, 38.4), 1.5 * MeanPeak(30.72, 32.64));
+    // The opening layers are quiet next to the full beat.
+    EXPECT_GT(MeanPeak(40.0, 60.0), 1.5 * MeanPeak(0.0, 20.0));
+    // The closing picture fades to black with the music.
+    EXPECT_LT(LeftPeak(195.3, 195.5), 0.02);
 }
 
 } // namespace

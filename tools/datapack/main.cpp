@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         songOk = EncodeMp3(pcm, dir + "/song.mp3", &songError);
         encodingSeconds = SecondsSince(started) - synthesisSeconds;
     });
-    const int pictureWorkers = 2;
+    const int pictureWorkers = 4;
     std::vector<std::string> pictureErrors(pictureWorkers);
     std::vector<char> picturesOk(pictureWorkers, 1);
     std::vector<std::thread> pictures;

@@ -173,14 +173,14 @@ std::vector<Note> ArrangeSong()
             if (bar < 20) {
                 // The build under the title: louder every beat, a roll that tightens.
                 const float build = (bar - 16) / 4.0f;
-                for (int beat = 0; beat < 4; ++beat) a.Add(At(bar, beat), 0, Voice::Kick, 0, 0.35f + 0.65f * (build + beat / 16.0f));
+                for (int beat = 0; beat < 4; ++beat) a.Add(At(bar, beat), 0, Voice::Kick, 0, 0.15f + 0.85f * (build + beat / 16.0f));
                 const int perBeat = bar < 18 ? 1 : bar == 18 ? 2 : 4;
                 for (int hit = 0; hit < 4 * perBeat; ++hit)
                     a.Add(At(bar, hit / static_cast<double>(perBeat)), 0, Voice::Clap, 0,
-                          0.25f + 0.6f * (build + hit / (16.0f * perBeat)), 1, 0.1f);
-                a.Bass(bar, 0.5f + 0.4f * build, 0.2f + 0.6f * build);
-                a.Pad(bar, 0.6f, 0.3f + 0.5f * build);
-                a.Hats(bar, 0.3f + 0.4f * build, false);
+                          0.15f + 0.7f * (build + hit / (16.0f * perBeat)), 1, 0.1f);
+                a.Bass(bar, 0.3f + 0.6f * build, 0.2f + 0.6f * build);
+                a.Pad(bar, 0.4f + 0.2f * build, 0.3f + 0.5f * build);
+                a.Hats(bar, 0.2f + 0.5f * build, false);
             } else {
                 a.Groove(bar, 1.0f);
                 a.Pad(bar, 0.45f, 0.5f);
@@ -272,7 +272,7 @@ std::vector<Note> ArrangeSong()
     const double stutters[][2] = {{24.955, 25.68}, {26.042, 26.278}, {26.397, 27.24}, {27.718, 29.4}};
     for (const auto& window : stutters) a.Add(window[0], window[1] - window[0], Voice::Stutter, 57, 1.0f);
     a.Riser(29.4, At(16, 0), 0.7f);
-    a.Add(At(16, 0), 0, Voice::Impact, 0, 0.8f);
+    a.Add(At(16, 0), 0, Voice::Crash, 0, 0.5f);
     return a.notes;
 }
 
@@ -306,7 +306,6 @@ Bus BusOf(Voice voice)
     switch (voice) {
     case Voice::Pad:
     case Voice::Stab:
-    case Voice::Stutter:
     case Voice::Bass: return kMusic;
     case Voice::Arp:
     case Voice::Lead: return kLeads;
@@ -322,18 +321,21 @@ std::vector<int16_t> RenderSong(const std::vector<Note>& notes)
     std::vector<StereoBuffer> buses;
     for (int b = 0; b < kBusCount; ++b) buses.emplace_back(frames);
 
+    // Stretches of the song are rendered side by side; each note is added in
+    // the same order whatever the split, so the bytes never change.
+    const size_t stretches = 8;
     std::vector<std::thread> workers;
-    for (int b = 0; b < kBusCount; ++b)
-        workers.emplace_back([&, b] {
+    for (size_t k = 0; k < stretches; ++k)
+        workers.emplace_back([&, k] {
+            const size_t from = frames * k / stretches, below = frames * (k + 1) / stretches;
             for (size_t i = 0; i < notes.size(); ++i) {
-                if (BusOf(notes[i].voice) != b) continue;
                 Note n = notes[i];
                 n.velocity *= VoiceGain(n.voice);
-                RenderNote(n, static_cast<uint32_t>(i) + 1, buses[static_cast<size_t>(b)]);
+                RenderNote(n, static_cast<uint32_t>(i) + 1, buses[BusOf(n.voice)], from, below);
             }
-            if (b == kLeads) AddEcho(buses[kLeads], 3 * 0.25 * kBeatSeconds, 0.45f, 0.5f);
         });
     for (std::thread& w : workers) w.join();
+    AddEcho(buses[kLeads], 3 * 0.25 * kBeatSeconds, 0.45f, 0.5f);
 
     // Pump the melodic buses against the kick.
     std::vector<float> duck(frames, 1.0f);
@@ -349,7 +351,7 @@ std::vector<int16_t> RenderSong(const std::vector<Note>& notes)
     StereoBuffer& drums = buses[kDrums];
     StereoBuffer& music = buses[kMusic];
     for (size_t i = 0; i < frames * 2; ++i) music.samples[i] = (music.samples[i] + buses[kLeads].samples[i]) * duck[i / 2];
-    AddReverb(music, drums, 0.9f);
+    AddReverb(music, drums, 0.6f);
 
     std::vector<int16_t> pcm(frames * 2);
     const double fadeFrom = 186.296;

@@ -98,6 +98,9 @@ double Tail(Voice voice)
     case Voice::Impact: return 2.0;
     case Voice::Lead: return 0.3;
     case Voice::Bass: return 0.05;
+    case Voice::Hat: return 0.2;
+    case Voice::OpenHat: return 1.0;
+    case Voice::Clap: return 0.5;
     case Voice::Arp: return 0.4;
     case Voice::Stab: return 0.6;
     default: return 0.6;
@@ -106,12 +109,13 @@ double Tail(Voice voice)
 
 } // namespace
 
-void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out)
+void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windowFrom, size_t windowBelow)
 {
     const size_t start = static_cast<size_t>(std::llround(note.time * kSampleRate));
     const size_t count = static_cast<size_t>((note.length + Tail(note.voice)) * kSampleRate);
-    if (start >= out.frames()) return;
-    const size_t end = std::min(out.frames(), start + count);
+    windowBelow = std::min(windowBelow, out.frames());
+    if (start >= windowBelow || start + count <= windowFrom) return;
+    const size_t end = std::min(windowBelow, start + count);
     const double frequency = NoteFrequency(note.pitch);
     const float panLeft = std::sqrt(0.5f * (1.0f - note.pan)), panRight = std::sqrt(0.5f * (1.0f + note.pan));
 
@@ -239,9 +243,12 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out)
             break;
         }
         case Voice::Stutter: {
-            // A chord chopped into sixteenths with noise on top.
-            const double gate = std::fmod(t, 0.12) < 0.07 ? 1.0 : 0.15;
-            if (retune) filters[0].Set(static_cast<float>(800.0 + 4000.0 * std::fmod(t, 0.12) / 0.12), 0.5f);
+            // A chord with noise on top, chopped faster and faster, held
+            // open for its last fifth of a second and then cut dead.
+            const double period = 0.12 * (1.0 - 0.6 * std::min(1.0, t / note.length));
+            const double within = std::fmod(t, period) / period;
+            const double gate = within < 0.6 || t > note.length - 0.2 ? 1.0 : 0.15;
+            if (retune) filters[0].Set(static_cast<float>(800.0 + 4000.0 * within), 0.5f);
             const float osc = saws[0].Next(frequency) + saws[1].Next(frequency * 1.5) + saws[2].Next(frequency * 2.0);
             mono = (filters[0].Run(osc) * 0.35f + noise.Next() * 0.25f) * static_cast<float>(gate) *
                    (t < note.length ? 1.0f : 0.0f);
@@ -252,6 +259,7 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out)
             left += mono * (panLeft - stereoSpread * 0.5f);
             right += mono * (panRight + stereoSpread * 0.5f);
         }
+        if (i < windowFrom) continue;
         out.samples[i * 2] += left * note.velocity;
         out.samples[i * 2 + 1] += right * note.velocity;
     }

@@ -25,10 +25,11 @@ struct StereoBuffer {
     size_t frames() const { return samples.size() / 2; }
 };
 
-// Renders one note additively into the buffer (clipped to its end). Every
-// note draws its noise from its own seed, so the result does not depend on
-// the order in which notes are rendered.
-void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out);
+// Renders one note additively into the frames [windowFrom, windowBelow) of
+// the buffer; the note is always computed from its start, so splitting the
+// song into windows does not change a sample. Every note draws its noise
+// from its own seed.
+void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windowFrom, size_t windowBelow);
 
 // A small stereo room: four combs and two all-passes per side.
 void AddReverb(const StereoBuffer& send, StereoBuffer& out, float wet);
