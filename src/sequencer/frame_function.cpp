@@ -4,6 +4,7 @@
 #include "loader/music_channel.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
+#include "sequencer/gl_check.h"
 #include "sequencer/segments.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
@@ -49,6 +50,7 @@ int FrameFunction()
     const float t = demoClock.musicTime;
     const float rawLevel = SegmentIndexAt(t) == 2 ? static_cast<float>(MusicLevel() & 0xFFFFu) : 0.0f;
     DrawSegmentFor(t, rawLevel);
+    CheckFrameGlErrors(t);
 
     if (ShowHasEnded(t)) {
         Shutdown();
