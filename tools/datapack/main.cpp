@@ -63,12 +63,10 @@ int main(int argc, char** argv)
     // The song takes longest; the pictures are made beside it.
     std::string songError;
     bool songOk = true;
-    double synthesisSeconds = 0, encodingSeconds = 0, pictureSeconds = 0;
+    double songSeconds = 0, pictureSeconds = 0;
     std::thread song([&] {
-        const std::vector<int16_t> pcm = RenderSong(ArrangeSong());
-        synthesisSeconds = SecondsSince(started);
-        songOk = EncodeMp3(pcm, dir + "/song.mp3", &songError);
-        encodingSeconds = SecondsSince(started) - synthesisSeconds;
+        songOk = WriteSong(ArrangeSong(), dir + "/song.mp3", &songError);
+        songSeconds = SecondsSince(started);
     });
     const int pictureWorkers = 4;
     std::vector<std::string> pictureErrors(pictureWorkers);
@@ -85,7 +83,7 @@ int main(int argc, char** argv)
     for (int w = 0; w < pictureWorkers; ++w)
         if (!picturesOk[static_cast<size_t>(w)]) return Fail(pictureErrors[static_cast<size_t>(w)]);
     if (!songOk) return Fail(songError);
-    std::printf("data pack written to %s in %.1f s (pictures %.1f s; song synthesis %.1f s, encoding %.1f s)\n",
-                dir.c_str(), SecondsSince(started), pictureSeconds, synthesisSeconds, encodingSeconds);
+    std::printf("data pack written to %s in %.1f s (pictures %.1f s, song %.1f s)\n", dir.c_str(),
+                SecondsSince(started), pictureSeconds, songSeconds);
     return 0;
 }

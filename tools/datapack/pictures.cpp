@@ -236,7 +236,7 @@ void Mandala(Canvas& c)
         const float rings = 0.5f + 0.5f * std::cos(r * 0.12f - petals * 3);
         const float fade = Smoothstep(260, 60, r);
         const float light = std::pow(petals * rings, 1.5f) * fade + Smoothstep(50, 0, r);
-        return Mix(kMagenta, kGold, Smoothstep(0, 200, r) * petals) * light * 1.4f;
+        return Mix(kMagenta, kGold, Smoothstep(0, 200, r) * petals) * light * 2.2f;
     });
 }
 
@@ -411,7 +411,7 @@ Picture ComposePicture(const PictureSpec& spec)
     }
     // Pictures drawn with the alpha blend need alpha where they are lit; the
     // rest carry the same alpha so that the pack exercises the 32-bit reader.
-    if (spec.bits == 32) AlphaFromBrightness(c, spec.number == 3 || spec.number == 18 || spec.number == 20 ? 1.4f : 1.0f);
+    if (spec.bits == 32) AlphaFromBrightness(c, spec.number == 3 || spec.number == 20 ? 1.4f : spec.number == 18 ? 2.0f : 1.0f);
     return c.ToPicture();
 }
 

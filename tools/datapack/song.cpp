@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -220,7 +223,7 @@ std::vector<Note> ArrangeSong()
             a.Stab(At(bar, 3.5), bar, 0.8f);
         } else if (InSegment(bar, 8)) {
             // One bar of pulses, then the swell into white.
-            a.GatedPad(bar, 1.0f, 0.8f, 5);
+            a.GatedPad(bar, 2.2f, 0.9f, 5);
             for (int beat = 0; beat < 3; ++beat) a.Add(At(bar, beat), 0, Voice::Kick, 0, 0.9f);
         } else if (InSegment(bar, 9)) {
             a.Groove(bar, 1.0f);
@@ -315,101 +318,178 @@ Bus BusOf(Voice voice)
 
 } // namespace
 
-std::vector<int16_t> RenderSong(const std::vector<Note>& notes)
+namespace {
+
+// The song is rendered in stretches of four bars on several threads and
+// mixed, echoed, reverberated and encoded in order as the stretches arrive.
+constexpr double kStretchSeconds = 4 * kBarSeconds;
+constexpr size_t kStretchesAhead = 6;
+
+// Owns the LAME encoder and the file it writes.
+class Mp3Encoder {
+public:
+    ~Mp3Encoder()
+    {
+        if (gf_) lame_close(gf_);
+        if (file_) std::fclose(file_);
+    }
+
+    bool Open(const std::string& path, std::string* error)
+    {
+        gf_ = lame_init();
+        if (!gf_) return *error = "cannot start the MP3 encoder", false;
+        lame_set_in_samplerate(gf_, kSampleRate);
+        lame_set_out_samplerate(gf_, kSampleRate);
+        lame_set_num_channels(gf_, 2);
+        lame_set_mode(gf_, JOINT_STEREO);
+        lame_set_brate(gf_, 192);
+        lame_set_quality(gf_, 7);
+        // The LAME/Xing tag carries the encoder delay and padding, so a
+        // gapless decoder puts the song's time zero where it was rendered.
+        lame_set_bWriteVbrTag(gf_, 1);
+        if (lame_init_params(gf_) < 0) return *error = "the MP3 encoder refused its settings", false;
+        file_ = std::fopen(path.c_str(), "w+b");
+        if (!file_) return *error = "cannot write " + path, false;
+        path_ = path;
+        return true;
+    }
+
+    bool Write(const int16_t* pcm, size_t frames)
+    {
+        for (size_t at = 0; at < frames && ok_; at += kChunkFrames) {
+            const int n = static_cast<int>(std::min(kChunkFrames, frames - at));
+            const int bytes = lame_encode_buffer_interleaved(gf_, const_cast<short*>(pcm + at * 2), n, out_.data(),
+                                                             static_cast<int>(out_.size()));
+            ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
+        }
+        return ok_;
+    }
+
+    bool Finish(std::string* error)
+    {
+        if (ok_) {
+            const int bytes = lame_encode_flush(gf_, out_.data(), static_cast<int>(out_.size()));
+            ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
+        }
+        if (ok_) lame_mp3_tags_fid(gf_, file_);
+        ok_ = std::fclose(file_) == 0 && ok_;
+        file_ = nullptr;
+        if (!ok_) *error = "writing " + path_ + " failed";
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kChunkFrames = 8192;
+    lame_global_flags* gf_ = nullptr;
+    FILE* file_ = nullptr;
+    std::string path_;
+    bool ok_ = true;
+    std::vector<unsigned char> out_ = std::vector<unsigned char>(kChunkFrames * 5 / 4 + 7200);
+};
+
+using Stretch = std::vector<StereoBuffer>; // one buffer per bus
+
+Stretch RenderStretch(const std::vector<Note>& notes, size_t from, size_t below)
 {
-    const size_t frames = static_cast<size_t>(kSongSeconds * kSampleRate);
-    std::vector<StereoBuffer> buses;
-    for (int b = 0; b < kBusCount; ++b) buses.emplace_back(frames);
+    Stretch buses;
+    for (int b = 0; b < kBusCount; ++b) buses.emplace_back(below - from);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Note n = notes[i];
+        n.velocity *= VoiceGain(n.voice);
+        RenderNote(n, static_cast<uint32_t>(i) + 1, buses[BusOf(n.voice)], from, below);
+    }
+    return buses;
+}
 
-    // Stretches of the song are rendered side by side; each note is added in
-    // the same order whatever the split, so the bytes never change.
-    const size_t stretches = 8;
-    std::vector<std::thread> workers;
-    for (size_t k = 0; k < stretches; ++k)
-        workers.emplace_back([&, k] {
-            const size_t from = frames * k / stretches, below = frames * (k + 1) / stretches;
-            for (size_t i = 0; i < notes.size(); ++i) {
-                Note n = notes[i];
-                n.velocity *= VoiceGain(n.voice);
-                RenderNote(n, static_cast<uint32_t>(i) + 1, buses[BusOf(n.voice)], from, below);
-            }
-        });
-    for (std::thread& w : workers) w.join();
-    AddEcho(buses[kLeads], 3 * 0.25 * kBeatSeconds, 0.45f, 0.5f);
-
-    // Pump the melodic buses against the kick.
-    std::vector<float> duck(frames, 1.0f);
+// Pumps the melodic buses against the kick: gain per frame of [from, below).
+std::vector<float> Ducking(const std::vector<Note>& notes, size_t from, size_t below)
+{
+    std::vector<float> duck(below - from, 1.0f);
     for (const Note& n : notes) {
         if (n.voice != Voice::Kick || n.velocity <= 0.0f) continue;
         const size_t start = static_cast<size_t>(std::llround(n.time * kSampleRate));
-        for (size_t i = start; i < std::min(frames, start + kSampleRate / 3); ++i) {
+        for (size_t i = std::max(start, from); i < std::min(below, start + kSampleRate / 3); ++i) {
             const double t = static_cast<double>(i - start) / kSampleRate;
             const float depth = 0.55f * std::min(1.0f, n.velocity) * static_cast<float>(std::exp(-t / 0.09));
-            duck[i] = std::min(duck[i], 1.0f - depth);
+            duck[i - from] = std::min(duck[i - from], 1.0f - depth);
         }
     }
-    StereoBuffer& drums = buses[kDrums];
-    StereoBuffer& music = buses[kMusic];
-    for (size_t i = 0; i < frames * 2; ++i) music.samples[i] = (music.samples[i] + buses[kLeads].samples[i]) * duck[i / 2];
-    AddReverb(music, drums, 0.6f);
-
-    std::vector<int16_t> pcm(frames * 2);
-    const double fadeFrom = 186.296;
-    for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        double gain = 1.0;
-        if (t > fadeFrom) gain = std::pow(std::max(0.0, 1.0 - (t - fadeFrom) / (kShowEndSeconds - fadeFrom)), 1.5);
-        for (int c = 0; c < 2; ++c) {
-            const float x = (drums.samples[i * 2 + c] + music.samples[i * 2 + c]) * static_cast<float>(gain);
-            const float y = std::tanh(x * 1.1f) * 0.95f; // gentle limiter
-            pcm[i * 2 + c] = static_cast<int16_t>(std::lround(std::clamp(y, -1.0f, 1.0f) * 32767.0f));
-        }
-    }
-    return pcm;
+    return duck;
 }
 
-bool EncodeMp3(const std::vector<int16_t>& pcm, const std::string& path, std::string* error)
+} // namespace
+
+bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::string* error)
 {
-    lame_global_flags* gf = lame_init();
-    if (!gf) {
-        *error = "cannot start the MP3 encoder";
-        return false;
+    Mp3Encoder encoder;
+    if (!encoder.Open(path, error)) return false;
+
+    const size_t frames = static_cast<size_t>(kSongSeconds * kSampleRate);
+    const size_t stretchFrames = static_cast<size_t>(kStretchSeconds * kSampleRate);
+    const size_t count = (frames + stretchFrames - 1) / stretchFrames;
+    std::vector<std::unique_ptr<Stretch>> rendered(count);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t nextToRender = 0, consumed = 0;
+
+    auto worker = [&] {
+        for (;;) {
+            size_t k;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return nextToRender >= count || nextToRender < consumed + kStretchesAhead; });
+                if (nextToRender >= count) return;
+                k = nextToRender++;
+            }
+            auto stretch = std::make_unique<Stretch>(RenderStretch(notes, k * stretchFrames, std::min(frames, (k + 1) * stretchFrames)));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                rendered[k] = std::move(stretch);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) workers.emplace_back(worker);
+
+    Echo echo(3 * 0.25 * kBeatSeconds);
+    Reverb reverb;
+    std::vector<int16_t> pcm;
+    const double fadeFrom = 186.296;
+    for (size_t k = 0; k < count; ++k) {
+        std::unique_ptr<Stretch> stretch;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return rendered[k] != nullptr; });
+            stretch = std::move(rendered[k]);
+        }
+        const size_t from = k * stretchFrames, length = (*stretch)[kDrums].frames();
+        StereoBuffer& drums = (*stretch)[kDrums];
+        StereoBuffer& music = (*stretch)[kMusic];
+        StereoBuffer& leads = (*stretch)[kLeads];
+        echo.Process(leads, 0.45f, 0.5f);
+        const std::vector<float> duck = Ducking(notes, from, from + length);
+        for (size_t i = 0; i < length * 2; ++i) music.samples[i] = (music.samples[i] + leads.samples[i]) * duck[i / 2];
+        reverb.Process(music, drums, 0.6f);
+
+        pcm.resize(length * 2);
+        for (size_t i = 0; i < length; ++i) {
+            const double t = static_cast<double>(from + i) / kSampleRate;
+            double gain = 1.0;
+            if (t > fadeFrom) gain = std::pow(std::max(0.0, 1.0 - (t - fadeFrom) / (kShowEndSeconds - fadeFrom)), 1.5);
+            for (int c = 0; c < 2; ++c) {
+                const float x = (drums.samples[i * 2 + c] + music.samples[i * 2 + c]) * static_cast<float>(gain);
+                const float y = std::tanh(x * 1.1f) * 0.95f; // gentle limiter
+                pcm[i * 2 + c] = static_cast<int16_t>(std::lround(std::clamp(y, -1.0f, 1.0f) * 32767.0f));
+            }
+        }
+        encoder.Write(pcm.data(), length);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            consumed = k + 1;
+        }
+        changed.notify_all();
     }
-    lame_set_in_samplerate(gf, kSampleRate);
-    lame_set_out_samplerate(gf, kSampleRate);
-    lame_set_num_channels(gf, 2);
-    lame_set_mode(gf, JOINT_STEREO);
-    lame_set_brate(gf, 192);
-    lame_set_quality(gf, 7);
-    lame_set_bWriteVbrTag(gf, 1);
-    if (lame_init_params(gf) < 0) {
-        lame_close(gf);
-        *error = "the MP3 encoder refused its settings";
-        return false;
-    }
-    FILE* file = std::fopen(path.c_str(), "w+b");
-    if (!file) {
-        lame_close(gf);
-        *error = "cannot write " + path;
-        return false;
-    }
-    const int chunkFrames = 8192;
-    std::vector<unsigned char> out(static_cast<size_t>(1.25 * chunkFrames + 7200));
-    bool ok = true;
-    const size_t frames = pcm.size() / 2;
-    for (size_t at = 0; at < frames && ok; at += chunkFrames) {
-        const int n = static_cast<int>(std::min<size_t>(chunkFrames, frames - at));
-        const int bytes = lame_encode_buffer_interleaved(gf, const_cast<short*>(&pcm[at * 2]), n, out.data(),
-                                                         static_cast<int>(out.size()));
-        ok = bytes >= 0 && std::fwrite(out.data(), 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-    }
-    if (ok) {
-        const int bytes = lame_encode_flush(gf, out.data(), static_cast<int>(out.size()));
-        ok = bytes >= 0 && std::fwrite(out.data(), 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-    }
-    if (ok) lame_mp3_tags_fid(gf, file);
-    lame_close(gf);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) *error = "writing " + path + " failed";
-    return ok;
+    for (std::thread& w : workers) w.join();
+    return encoder.Finish(error);
 }

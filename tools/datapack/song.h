@@ -15,8 +15,7 @@ constexpr double kSongSeconds = 197.5;
 // Every note of the arrangement, in no particular order.
 std::vector<Note> ArrangeSong();
 
-// Renders the whole song to interleaved 16-bit stereo at 44.1 kHz.
-std::vector<int16_t> RenderSong(const std::vector<Note>& notes);
-
-// Encodes with LAME and writes the LAME/Xing tag (delay and padding).
-bool EncodeMp3(const std::vector<int16_t>& pcm, const std::string& path, std::string* error);
+// Renders the whole song (16-bit stereo, 44.1 kHz) and encodes it with LAME
+// into `path`, with the LAME/Xing tag that holds the encoder's delay and
+// padding.
+bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::string* error);

@@ -107,13 +107,34 @@ double Tail(Voice voice)
     }
 }
 
+// Every kick is the same drum, so its waveform is made once: a sine swept
+// down from 164 Hz to 44 Hz with a click of noise, driven into a soft clip.
+const std::vector<float>& KickShape()
+{
+    static const std::vector<float> shape = [] {
+        std::vector<float> samples(static_cast<size_t>(Tail(Voice::Kick) * kSampleRate));
+        Noise noise(1);
+        Decay pitch, body, click;
+        double phase = 0.0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            phase += kTwoPi * (44.0 + 120.0 * pitch.Next(0.03)) / kSampleRate;
+            const float tone = static_cast<float>(std::sin(phase) * body.Next(0.18) * (1.0 - t / 0.6));
+            const float tick = noise.Next() * static_cast<float>(click.Next(0.002)) * 0.3f;
+            samples[i] = std::tanh(1.6f * (tone + tick));
+        }
+        return samples;
+    }();
+    return shape;
+}
+
 } // namespace
 
 void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windowFrom, size_t windowBelow)
 {
     const size_t start = static_cast<size_t>(std::llround(note.time * kSampleRate));
     const size_t count = static_cast<size_t>((note.length + Tail(note.voice)) * kSampleRate);
-    windowBelow = std::min(windowBelow, out.frames());
+    windowBelow = std::min(windowBelow, windowFrom + out.frames());
     if (start >= windowBelow || start + count <= windowFrom) return;
     const size_t end = std::min(windowBelow, start + count);
     const double frequency = NoteFrequency(note.pitch);
@@ -132,14 +153,7 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windo
         const bool retune = ((i - start) & 31) == 0;
         float left = 0.0f, right = 0.0f, mono = 0.0f;
         switch (note.voice) {
-        case Voice::Kick: {
-            const double f = 44.0 + 120.0 * decays[0].Next(0.03);
-            phase += kTwoPi * f / kSampleRate;
-            const float body = static_cast<float>(std::sin(phase) * decays[1].Next(0.18) * (1.0 - t / 0.6));
-            const float click = noise.Next() * static_cast<float>(decays[2].Next(0.002)) * 0.3f;
-            mono = std::tanh(1.6f * (body + click));
-            break;
-        }
+        case Voice::Kick: mono = KickShape()[i - start]; break;
         case Voice::Clap: {
             if (retune || i == start) filters[0].Set(1300.0f, 0.35f);
             float band;
@@ -260,57 +274,64 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windo
             right += mono * (panRight + stereoSpread * 0.5f);
         }
         if (i < windowFrom) continue;
-        out.samples[i * 2] += left * note.velocity;
-        out.samples[i * 2 + 1] += right * note.velocity;
+        out.samples[(i - windowFrom) * 2] += left * note.velocity;
+        out.samples[(i - windowFrom) * 2 + 1] += right * note.velocity;
     }
 }
 
-void AddReverb(const StereoBuffer& send, StereoBuffer& out, float wet)
+Reverb::Reverb()
 {
     static const int combLengths[2][4] = {{1557, 1617, 1491, 1422}, {1580, 1640, 1514, 1445}};
     static const int allpassLengths[2][2] = {{556, 441}, {579, 464}};
+    for (int side = 0; side < 2; ++side) {
+        for (int c = 0; c < 4; ++c) combs_[side][c].assign(static_cast<size_t>(combLengths[side][c]) * 2, 0.0f);
+        for (int a = 0; a < 2; ++a) allpasses_[side][a].assign(static_cast<size_t>(allpassLengths[side][a]), 0.0f);
+    }
+}
+
+void Reverb::Process(const StereoBuffer& send, StereoBuffer& out, float wet)
+{
     const size_t frames = std::min(send.frames(), out.frames());
     for (int side = 0; side < 2; ++side) {
-        std::vector<float> combs[4], allpasses[2];
-        size_t combAt[4] = {}, allpassAt[2] = {};
-        float damp[4] = {};
-        for (int c = 0; c < 4; ++c) combs[c].assign(static_cast<size_t>(combLengths[side][c]) * 2, 0.0f);
-        for (int a = 0; a < 2; ++a) allpasses[a].assign(static_cast<size_t>(allpassLengths[side][a]), 0.0f);
         for (size_t i = 0; i < frames; ++i) {
             const float input = send.samples[i * 2 + side] * 0.2f;
             float sum = 0.0f;
             for (int c = 0; c < 4; ++c) {
-                float& slot = combs[c][combAt[c]];
-                const float delayed = slot;
-                damp[c] = delayed * 0.7f + damp[c] * 0.3f;
-                slot = input + damp[c] * 0.86f;
-                combAt[c] = (combAt[c] + 1) % combs[c].size();
+                std::vector<float>& line = combs_[side][c];
+                size_t& at = combAt_[side][c];
+                const float delayed = line[at];
+                damp_[side][c] = delayed * 0.7f + damp_[side][c] * 0.3f;
+                line[at] = input + damp_[side][c] * 0.86f;
+                if (++at == line.size()) at = 0;
                 sum += delayed;
             }
             for (int a = 0; a < 2; ++a) {
-                float& slot = allpasses[a][allpassAt[a]];
-                const float delayed = slot;
-                slot = sum + delayed * 0.5f;
+                std::vector<float>& line = allpasses_[side][a];
+                size_t& at = allpassAt_[side][a];
+                const float delayed = line[at];
+                line[at] = sum + delayed * 0.5f;
                 sum = delayed - sum;
-                allpassAt[a] = (allpassAt[a] + 1) % allpasses[a].size();
+                if (++at == line.size()) at = 0;
             }
             out.samples[i * 2 + side] += sum * wet;
         }
     }
 }
 
-void AddEcho(StereoBuffer& bus, double delaySeconds, float feedback, float wet)
+Echo::Echo(double delaySeconds)
+    : left_(static_cast<size_t>(delaySeconds * kSampleRate), 0.0f), right_(left_.size(), 0.0f)
 {
-    const size_t delay = static_cast<size_t>(delaySeconds * kSampleRate);
-    std::vector<float> lineLeft(delay, 0.0f), lineRight(delay, 0.0f);
-    size_t at = 0;
+}
+
+void Echo::Process(StereoBuffer& bus, float feedback, float wet)
+{
     for (size_t i = 0; i < bus.frames(); ++i) {
         const float dryLeft = bus.samples[i * 2], dryRight = bus.samples[i * 2 + 1];
-        const float echoLeft = lineLeft[at], echoRight = lineRight[at];
+        const float echoLeft = left_[at_], echoRight = right_[at_];
         // Ping-pong: each side feeds the other.
-        lineLeft[at] = (dryLeft + dryRight) * 0.5f + echoRight * feedback;
-        lineRight[at] = echoLeft * feedback;
-        at = (at + 1) % delay;
+        left_[at_] = (dryLeft + dryRight) * 0.5f + echoRight * feedback;
+        right_[at_] = echoLeft * feedback;
+        if (++at_ == left_.size()) at_ = 0;
         bus.samples[i * 2] = dryLeft + echoLeft * wet;
         bus.samples[i * 2 + 1] = dryRight + echoRight * wet;
     }

@@ -25,14 +25,34 @@ struct StereoBuffer {
     size_t frames() const { return samples.size() / 2; }
 };
 
-// Renders one note additively into the frames [windowFrom, windowBelow) of
-// the buffer; the note is always computed from its start, so splitting the
-// song into windows does not change a sample. Every note draws its noise
-// from its own seed.
+// Renders the part of one note that falls in the song frames [windowFrom,
+// windowBelow) additively into `out`, whose first frame is windowFrom. The
+// note is always computed from its start, so splitting the song into windows
+// does not change a sample. Every note draws its noise from its own seed.
 void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windowFrom, size_t windowBelow);
 
-// A small stereo room: four combs and two all-passes per side.
-void AddReverb(const StereoBuffer& send, StereoBuffer& out, float wet);
+// A small stereo room: four combs and two all-passes per side. Keeps its
+// state between calls, so a song can be fed to it in consecutive pieces.
+class Reverb {
+public:
+    Reverb();
+    // Adds the room's answer to `send` into `out`, scaled by `wet`.
+    void Process(const StereoBuffer& send, StereoBuffer& out, float wet);
 
-// Ping-pong echo of `delaySeconds`, feeding back `feedback`.
-void AddEcho(StereoBuffer& bus, double delaySeconds, float feedback, float wet);
+private:
+    std::vector<float> combs_[2][4], allpasses_[2][2];
+    size_t combAt_[2][4] = {}, allpassAt_[2][2] = {};
+    float damp_[2][4] = {};
+};
+
+// Ping-pong echo of `delaySeconds`, feeding back `feedback`; keeps its state
+// between calls like Reverb.
+class Echo {
+public:
+    explicit Echo(double delaySeconds);
+    void Process(StereoBuffer& bus, float feedback, float wet);
+
+private:
+    std::vector<float> left_, right_;
+    size_t at_ = 0;
+};
