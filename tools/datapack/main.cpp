@@ -1,5 +1,5 @@
 // Generates the show's default data pack: pictures 01..28, the block model and
-// the song. Usage: vexilor_datapack OUTDIR | --preview DATADIR OUTDIR
+// the song. Usage: vexilor_datapack OUTDIR
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +10,6 @@
 #include "block_model.h"
 #include "lettering.h"
 #include "pictures.h"
-#include "preview.h"
 #include "song.h"
 
 namespace {
@@ -47,15 +46,10 @@ int main(int argc, char** argv)
     std::string error;
     if (!LoadFaces(&error)) return Fail(error);
 
-    std::error_code ec;
-    if (args.size() == 3 && args[0] == "--preview") {
-        std::filesystem::create_directories(args[2], ec);
-        if (ec) return Fail("cannot create " + args[2] + ": " + ec.message());
-        return WritePreview(args[1], args[2], &error) ? 0 : Fail(error);
-    }
-    if (args.size() != 1) return Fail("usage: vexilor_datapack OUTDIR | --preview DATADIR OUTDIR");
+    if (args.size() != 1) return Fail("usage: vexilor_datapack OUTDIR");
 
     const std::string dir = args[0];
+    std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return Fail("cannot create " + dir + ": " + ec.message());
     const auto started = std::chrono::steady_clock::now();

@@ -5,14 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include <mpg123.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include "canvas.h"
 #include "lettering.h"
 #include "pictures.h"
+#include "platform/png_writer.h"
+#include "platform/song_decoder.h"
 #include "song.h"
 
 namespace {
@@ -22,48 +19,27 @@ const double kSegmentStarts[] = {0.0,    30.719,  61.446,  69.117,  84.482,  88.
 
 bool DecodeLeft(const std::string& path, std::vector<int16_t>* left, std::string* error)
 {
-    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-    if (!handle) {
-        *error = "cannot start the MP3 decoder";
-        return false;
-    }
-    mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS, 0.0);
-    mpg123_format_none(handle);
-    mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_open(handle, path.c_str()) != MPG123_OK) {
-        *error = "cannot open " + path;
-        mpg123_delete(handle);
-        return false;
-    }
-    std::vector<int16_t> buffer(16384);
-    size_t done = 0;
-    int result;
-    do {
-        result = mpg123_read(handle, buffer.data(), buffer.size() * 2, &done);
-        for (size_t i = 0; i + 1 < done / 2; i += 2) left->push_back(buffer[i]);
-    } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
-    mpg123_close(handle);
-    mpg123_delete(handle);
-    if (result != MPG123_DONE) {
-        *error = "decoding " + path + " failed";
-        return false;
-    }
+    SongPcm song;
+    if (!DecodeSong(path, &song, error)) return false;
+    left->reserve(song.frames());
+    for (size_t i = 0; i < song.frames(); ++i) left->push_back(song.samples[i * 2]);
     return true;
 }
 
 void Put(std::vector<uint8_t>& image, int width, int x, int y, Rgb c)
 {
-    uint8_t* p = &image[(static_cast<size_t>(y) * width + x) * 3];
+    uint8_t* p = &image[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
     p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
     p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
+    p[3] = 255;
 }
 
 bool ContactSheet(const std::string& dataDir, const std::string& outDir, std::string* error)
 {
     const int cellW = 256, cellH = 192, gap = 8, columns = 7, rows = 4;
     const int width = columns * (cellW + gap) + gap, height = rows * (cellH + gap + 20) + gap;
-    std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 48);
+    std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 4, 48);
     Canvas labels(width, height);
     for (int n = 1; n <= 28; ++n) {
         Picture picture;
@@ -89,7 +65,7 @@ bool ContactSheet(const std::string& dataDir, const std::string& outDir, std::st
                 if (text.at(x, y) > 0.3f) Put(sheet, width, x, y, {1, 1, 1});
     }
     const std::string path = outDir + "/contact_sheet.png";
-    if (!stbi_write_png(path.c_str(), width, height, 3, sheet.data(), width * 3)) {
+    if (!WritePng(path, width, height, sheet.data())) {
         *error = "cannot write " + path;
         return false;
     }
@@ -111,7 +87,7 @@ bool LoudnessPlot(const std::string& dataDir, const std::string& outDir, std::st
     }
 
     const int width = 1600, height = 400;
-    std::vector<uint8_t> image(static_cast<size_t>(width) * height * 3, 16);
+    std::vector<uint8_t> image(static_cast<size_t>(width) * height * 4, 16);
     const double secondsShown = 200.0;
     for (size_t i = 0; i < peaks.size(); ++i) {
         const int x = static_cast<int>(i * 0.02 / secondsShown * width);
@@ -124,7 +100,7 @@ bool LoudnessPlot(const std::string& dataDir, const std::string& outDir, std::st
         for (int y = 0; y < height; y += 2) Put(image, width, std::min(x, width - 1), y, {1.0f, 0.3f, 0.2f});
     }
     const std::string path = outDir + "/loudness.png";
-    if (!stbi_write_png(path.c_str(), width, height, 3, image.data(), width * 3)) {
+    if (!WritePng(path, width, height, image.data())) {
         *error = "cannot write " + path;
         return false;
     }
