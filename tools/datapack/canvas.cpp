@@ -41,7 +41,7 @@ Picture Canvas::ToPicture() const
     picture.rgba.resize(rgba.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            // Ordered dither against banding in the gradients; black stays black.
+            // Hashed dither against banding in the gradients; black stays black.
             const float dither = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 77u);
             for (int c = 0; c < 4; ++c) {
                 const size_t i = (static_cast<size_t>(y) * width + x) * 4 + c;

@@ -20,7 +20,6 @@ LoadedFace gFaces[] = {
     {"DejaVuSans.ttf", {}, {}},
     {"DejaVuSans-Bold.ttf", {}, {}},
     {"DejaVuSans-ExtraLight.ttf", {}, {}},
-    {"DejaVuSansCondensed-Bold.ttf", {}, {}},
     {"DejaVuSansMono.ttf", {}, {}},
     {"DejaVuSerif-Bold.ttf", {}, {}},
 };

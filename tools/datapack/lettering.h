@@ -3,7 +3,7 @@
 
 #include "canvas.h"
 
-enum class Face { Sans, SansBold, SansLight, SansCondensedBold, Mono, SerifBold };
+enum class Face { Sans, SansBold, SansLight, Mono, SerifBold };
 
 // Loads the DejaVu faces once; false (with a message) if a font file is missing.
 bool LoadFaces(std::string* error);

@@ -204,7 +204,7 @@ void Equaliser(Canvas& c)
         const float top = BoxDistance(x, y, cx, 10 + h * 0.15f, slot * 0.32f, h * 0.15f);
         // Segmented like a level meter.
         const float segment = std::fabs(std::fmod(470 - y, 10.0f) - 5.0f) - 3.5f;
-        return std::fmax(std::fmin(bottom, top + 0.0f), -segment);
+        return std::fmax(std::fmin(bottom, top), -segment);
     });
     c.Add(Blur(shape, 14), {0.2f, 0.9f, 0.6f}, 0.9f);
     c.OverShaded(shape, [](float, float y) { return Mix(kGreen, kCyan, Smoothstep(470, 280, y)) * (y < 80 ? 0.5f : 1.0f); });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -452,9 +453,25 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w) workers.emplace_back(worker);
 
+    // LAME runs on its own thread, one stretch behind the mixing.
+    std::deque<std::vector<int16_t>> toEncode;
+    bool mixed = false;
+    std::thread encoding([&] {
+        for (;;) {
+            std::vector<int16_t> pcm;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !toEncode.empty() || mixed; });
+                if (toEncode.empty()) return;
+                pcm = std::move(toEncode.front());
+                toEncode.pop_front();
+            }
+            encoder.Write(pcm.data(), pcm.size() / 2);
+        }
+    });
+
     Echo echo(3 * 0.25 * kBeatSeconds);
     Reverb reverb;
-    std::vector<int16_t> pcm;
     const double fadeFrom = 186.296;
     for (size_t k = 0; k < count; ++k) {
         std::unique_ptr<Stretch> stretch;
@@ -472,7 +489,7 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
         for (size_t i = 0; i < length * 2; ++i) music.samples[i] = (music.samples[i] + leads.samples[i]) * duck[i / 2];
         reverb.Process(music, drums, 0.6f);
 
-        pcm.resize(length * 2);
+        std::vector<int16_t> pcm(length * 2);
         for (size_t i = 0; i < length; ++i) {
             const double t = static_cast<double>(from + i) / kSampleRate;
             double gain = 1.0;
@@ -483,13 +500,19 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
                 pcm[i * 2 + c] = static_cast<int16_t>(std::lround(std::clamp(y, -1.0f, 1.0f) * 32767.0f));
             }
         }
-        encoder.Write(pcm.data(), length);
         {
             std::lock_guard<std::mutex> lock(mutex);
+            toEncode.push_back(std::move(pcm));
             consumed = k + 1;
         }
         changed.notify_all();
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        mixed = true;
+    }
+    changed.notify_all();
+    encoding.join();
     for (std::thread& w : workers) w.join();
     return encoder.Finish(error);
 }
