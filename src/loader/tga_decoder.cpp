@@ -20,19 +20,27 @@ bool Fail(TgaFailure* failure, const char* text, const char* caption = ErrorCapt
 }
 
 // BGR(A) in the file, RGB(A) out.
-inline void StorePixel(uint8_t* out, const uint8_t* in, size_t bytesPerPixel)
+template <size_t BytesPerPixel>
+inline void StorePixel(uint8_t* out, const uint8_t* in)
 {
     out[0] = in[2];
     out[1] = in[1];
     out[2] = in[0];
-    if (bytesPerPixel == 4) out[3] = in[3];
+    if constexpr (BytesPerPixel == 4) out[3] = in[3];
+}
+
+template <size_t BytesPerPixel>
+void StorePixels(uint8_t* out, const uint8_t* in, uint64_t count)
+{
+    for (uint64_t i = 0; i < count; ++i, out += BytesPerPixel, in += BytesPerPixel) StorePixel<BytesPerPixel>(out, in);
 }
 
 // Walks the packets from `pos`. With out == nullptr it only checks that they
 // produce exactly pixelCount pixels from the bytes present; with out it also
 // writes them. Failures carry the message of the read or store that fails first.
-bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixelCount,
-                   size_t bytesPerPixel, uint8_t* out, TgaFailure* failure)
+template <size_t bytesPerPixel>
+bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixelCount, uint8_t* out,
+                   TgaFailure* failure)
 {
     uint64_t produced = 0;
     while (produced < pixelCount) {
@@ -46,14 +54,10 @@ bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixel
             if (available < count && available <= remaining) return Fail(failure, "Could not read image data");
             if (remaining < count) return Fail(failure, "Too many pixels read");
             if (out) {
-                for (uint64_t i = 0; i < count; ++i) {
-                    StorePixel(out, bytes + pos, bytesPerPixel);
-                    out += bytesPerPixel;
-                    pos += bytesPerPixel;
-                }
-            } else {
-                pos += count * bytesPerPixel;
+                StorePixels<bytesPerPixel>(out, bytes + pos, count);
+                out += count * bytesPerPixel;
             }
+            pos += count * bytesPerPixel;
             produced += count;
         } else {
             const uint64_t count = header - 127;
@@ -61,7 +65,7 @@ bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixel
             if (remaining < count) return Fail(failure, "Too many pixels read");
             if (out) {
                 uint8_t pixel[4];
-                StorePixel(pixel, bytes + pos, bytesPerPixel);
+                StorePixel<bytesPerPixel>(pixel, bytes + pos);
                 for (uint64_t i = 0; i < count; ++i) {
                     std::memcpy(out, pixel, bytesPerPixel);
                     out += bytesPerPixel;
@@ -126,16 +130,15 @@ bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* f
     if (!runLength) {
         if (dataSize < imageSize) return Fail(failure, "Could not read image data");
         if (!Allocate(image, imageSize, failure)) return false;
-        uint8_t* out = image.pixels.data();
-        for (uint64_t i = 0; i < pixelCount; ++i) {
-            StorePixel(out, data, bytesPerPixel);
-            out += bytesPerPixel;
-            data += bytesPerPixel;
-        }
+        if (bytesPerPixel == 3)
+            StorePixels<3>(image.pixels.data(), data, pixelCount);
+        else
+            StorePixels<4>(image.pixels.data(), data, pixelCount);
         return true;
     }
 
-    if (!RunLengthPass(bytes, size, PixelDataStart, pixelCount, bytesPerPixel, nullptr, failure)) return false;
+    const auto pass = bytesPerPixel == 3 ? RunLengthPass<3> : RunLengthPass<4>;
+    if (!pass(bytes, size, PixelDataStart, pixelCount, nullptr, failure)) return false;
     if (!Allocate(image, imageSize, failure)) return false;
-    return RunLengthPass(bytes, size, PixelDataStart, pixelCount, bytesPerPixel, image.pixels.data(), failure);
+    return pass(bytes, size, PixelDataStart, pixelCount, image.pixels.data(), failure);
 }

@@ -147,12 +147,14 @@ TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
 TEST_F(LoaderGl, FailedLoadsReportTheirMessageAndCreateNoTexture)
 {
     folder.Write("02.tga", Bytes(5, 0));
+    folder.Write("03.tga", Concat(TgaHeader(2, 40000, 1, 24), Bytes(120000, 0)));
     const struct {
         const char* name;
         const char* line;
     } cases[] = {
         {"data\\01.tga", "vexilor: ERROR: Could not open texture file\n"},
         {"data\\02.tga", "vexilor: ERROR: Could not read file header\n"},
+        {"data\\03.tga", "vexilor: ERROR: Picture too large for this OpenGL driver\n"},
     };
     for (const auto& c : cases) {
         TgaImage image;
