@@ -38,7 +38,7 @@ void StorePixels(uint8_t* out, const uint8_t* in, uint64_t count)
 // Walks the packets from `pos`. With out == nullptr it only checks that they
 // produce exactly pixelCount pixels from the bytes present; with out it also
 // writes them. Failures carry the message of the read or store that fails first.
-template <size_t bytesPerPixel>
+template <size_t BytesPerPixel>
 bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixelCount, uint8_t* out,
                    TgaFailure* failure)
 {
@@ -49,29 +49,29 @@ bool RunLengthPass(const uint8_t* bytes, size_t size, size_t pos, uint64_t pixel
         const uint64_t remaining = pixelCount - produced;
         if (header < 128) {
             const uint64_t count = header + 1;
-            const uint64_t available = (size - pos) / bytesPerPixel;
+            const uint64_t available = (size - pos) / BytesPerPixel;
             // Each pixel is read before it is stored, so a short read wins a tie.
             if (available < count && available <= remaining) return Fail(failure, "Could not read image data");
             if (remaining < count) return Fail(failure, "Too many pixels read");
             if (out) {
-                StorePixels<bytesPerPixel>(out, bytes + pos, count);
-                out += count * bytesPerPixel;
+                StorePixels<BytesPerPixel>(out, bytes + pos, count);
+                out += count * BytesPerPixel;
             }
-            pos += count * bytesPerPixel;
+            pos += count * BytesPerPixel;
             produced += count;
         } else {
             const uint64_t count = header - 127;
-            if (size - pos < bytesPerPixel) return Fail(failure, "Could not read from file");
+            if (size - pos < BytesPerPixel) return Fail(failure, "Could not read from file");
             if (remaining < count) return Fail(failure, "Too many pixels read");
             if (out) {
                 uint8_t pixel[4];
-                StorePixel<bytesPerPixel>(pixel, bytes + pos);
+                StorePixel<BytesPerPixel>(pixel, bytes + pos);
                 for (uint64_t i = 0; i < count; ++i) {
-                    std::memcpy(out, pixel, bytesPerPixel);
-                    out += bytesPerPixel;
+                    std::memcpy(out, pixel, BytesPerPixel);
+                    out += BytesPerPixel;
                 }
             }
-            pos += bytesPerPixel;
+            pos += BytesPerPixel;
             produced += count;
         }
     }

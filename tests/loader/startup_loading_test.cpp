@@ -304,3 +304,12 @@ TEST_F(LoaderGl, DefaultDataPackLoadsWithoutAMessage)
     EXPECT_TRUE(allLoaded);
     EXPECT_GT(model.commandCount, 0);
 }
+
+TEST(GeneratedPixels, BecomeRedGreenBlueWithAlpha128WhateverTheTopByte)
+{
+    std::vector<uint32_t> pixels = {0x00112233u, 0xff445566u, 0x7fa0b0c0u};
+    ConvertGeneratedPixels(pixels);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+    const std::vector<uint8_t> expected = {0x11, 0x22, 0x33, 128, 0x44, 0x55, 0x66, 128, 0xa0, 0xb0, 0xc0, 128};
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 12), expected);
+}
