@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "texgen/machine_state.h"
 #include "texgen/texture_operations.h"
@@ -151,11 +152,20 @@ void HueSaturation(int layer, int hueShift, int desaturation)
 {
     const float dh = float(hueShift * 1.40625);
     const float k = float((255 - desaturation) * 0.00392156862745098);
+    // Layers often hold few distinct colours: remember recent conversions.
+    constexpr uint32_t MemoSize = 4096;
+    constexpr uint32_t NoColour = 0xFFFFFFFFu;
+    std::vector<uint32_t> memoKey(MemoSize, NoColour), memoValue(MemoSize);
     uint32_t* target = Layer(layer);
     for (int i = 0; i < LayerPixels; ++i) {
-        const uint32_t p = target[i];
-        const Hsv hsv = RgbToHsv(float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255));
-        target[i] = HsvToRgb(float(hsv.h + double(dh)), float(hsv.s * double(k)), hsv.v);
+        const uint32_t p = target[i] & 0xFFFFFFu;
+        const uint32_t slot = ((p * 2654435761u) >> 20) & (MemoSize - 1);
+        if (memoKey[slot] != p) {
+            const Hsv hsv = RgbToHsv(float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255));
+            memoKey[slot] = p;
+            memoValue[slot] = HsvToRgb(float(hsv.h + double(dh)), float(hsv.s * double(k)), hsv.v);
+        }
+        target[i] = memoValue[slot];
     }
 }
 

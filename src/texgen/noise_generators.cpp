@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "texgen/machine_state.h"
@@ -129,39 +130,49 @@ void FractalNoise(int layer, int channel, uint32_t seed)
 
 void Cells(int layer, int channel, int count, int scale, uint32_t seed)
 {
+    // The distance table depends only on |dy - 128| and |dx - 128|: compute
+    // one quadrant (offsets 0..128) and mirror it.
     const float k = float(scale * 0.0390625);
+    uint8_t quadrant[129][129];
+    for (int a = 0; a <= 128; ++a)
+        for (int b = 0; b <= 128; ++b) quadrant[a][b] = uint8_t(std::min(255.0, std::sqrt(double(a * a + b * b)) * k));
     std::vector<uint8_t> distance(LayerPixels);
     for (int dy = 0; dy < LayerSize; ++dy)
-        for (int dx = 0; dx < LayerSize; ++dx) {
-            const double r = std::sqrt(double((dy - 128) * (dy - 128) + (dx - 128) * (dx - 128))) * k;
-            distance[dy * LayerSize + dx] = uint8_t(std::min(255.0, r));
-        }
+        for (int dx = 0; dx < LayerSize; ++dx) distance[dy * LayerSize + dx] = quadrant[std::abs(dy - 128)][std::abs(dx - 128)];
 
+    // Each cell lowers the wrapped square around it; a row of the square is
+    // at most two runs of the layer row, so the minimum runs over plain arrays.
     noiseSeed = seed;
-    uint32_t* nearest = ScratchA();
-    std::fill(nearest, nearest + LayerPixels, 255u);
+    std::vector<uint8_t> nearest(LayerPixels, 255);
     for (int m = 0; m < count; ++m) {
         const int cx = NoiseHash(2 * m) & 255;
         const int cy = NoiseHash(2 * m + 1) & 255;
+        const int firstColumn = Wrap(cx - 128);
+        const int firstRun = LayerSize - firstColumn;
         for (int dy = 0; dy < LayerSize; ++dy) {
-            uint32_t* row = nearest + Wrap(cy - 128 + dy) * LayerSize;
+            uint8_t* row = nearest.data() + Wrap(cy - 128 + dy) * LayerSize;
             const uint8_t* d = distance.data() + dy * LayerSize;
-            for (int dx = 0; dx < LayerSize; ++dx) {
-                uint32_t& entry = row[Wrap(cx - 128 + dx)];
-                if (entry > d[dx]) entry = d[dx];
-            }
+            for (int dx = 0; dx < firstRun; ++dx) row[firstColumn + dx] = std::min(row[firstColumn + dx], d[dx]);
+            for (int dx = firstRun; dx < LayerSize; ++dx) row[dx - firstRun] = std::min(row[dx - firstRun], d[dx]);
         }
     }
-    WriteChannelPlane(Layer(layer), channel, nearest);
+    uint32_t* target = Layer(layer);
+    const int shift = (2 - channel) * 8;
+    const uint32_t keep = 0x00FFFFFFu & ~(255u << shift);
+    for (int i = 0; i < LayerPixels; ++i) target[i] = (target[i] & keep) | (uint32_t(nearest[i]) << shift);
 }
 
 void Plasma(int layer, int channel, int columnFrequency, int rowFrequency, int columnPhase, int rowPhase)
 {
+    double columnWave[LayerSize], rowWave[LayerSize];
+    for (int i = 0; i < LayerSize; ++i) {
+        columnWave[i] = std::sin(WavePerPixel * columnFrequency * (i + columnPhase));
+        rowWave[i] = std::sin(WavePerPixel * rowFrequency * (i + rowPhase));
+    }
     uint32_t* target = Layer(layer);
     for (int y = 0; y < LayerSize; ++y)
         for (int x = 0; x < LayerSize; ++x) {
-            const double v = 127 + 63 * (std::sin(WavePerPixel * columnFrequency * (x + columnPhase)) +
-                                         std::sin(WavePerPixel * rowFrequency * (y + rowPhase)));
+            const double v = 127 + 63 * (columnWave[x] + rowWave[y]);
             uint32_t& pixel = target[y * LayerSize + x];
             pixel = SetChannel(pixel, channel, uint32_t(int(v)));
         }

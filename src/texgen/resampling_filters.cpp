@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "texgen/bilinear_sampler.h"
 #include "texgen/machine_state.h"
 #include "texgen/texture_operations.h"
 
@@ -21,56 +22,35 @@ void CopyScratchTo(int layer)
     std::memcpy(Layer(layer), ScratchA(), LayerPixels * sizeof(uint32_t));
 }
 
-}
-
-uint32_t SampleExact(const uint32_t* layer, float x, float y)
+// Samples L at position(x, y) for every pixel into scratchA, then copies back.
+template <typename Sampler, typename Position>
+void ResampleWith(int layer, Position position)
 {
-    double xd = x, yd = y;
-    while (xd < 0) xd += 256;
-    while (xd >= 256) xd -= 256;
-    while (yd < 0) yd += 256;
-    while (yd >= 256) yd -= 256;
-    const int ix = int(std::floor(xd));
-    const int iy = int(std::floor(yd));
-    const double fx = float(xd) - ix;
-    const double fy = float(yd) - iy;
-
-    const uint32_t* row0 = layer + iy * LayerSize;
-    const uint32_t* row1 = layer + Wrap(iy + 1) * LayerSize;
-    const uint32_t p00 = row0[ix], p10 = row0[Wrap(ix + 1)];
-    const uint32_t p01 = row1[ix], p11 = row1[Wrap(ix + 1)];
-    uint32_t result = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const int c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
-        const int c01 = (p01 >> shift) & 255, c11 = (p11 >> shift) & 255;
-        const double upper = c00 + (c10 - c00) * fx;
-        const double lower = c01 + (c11 - c01) * fx;
-        result |= uint32_t(int(upper + (lower - upper) * fy)) << shift;
-    }
-    return result;
+    const uint32_t* source = Layer(layer);
+    uint32_t* out = ScratchA();
+    for (int y = 0; y < LayerSize; ++y)
+        for (int x = 0; x < LayerSize; ++x) {
+            float sx, sy;
+            position(x, y, sx, sy);
+            out[y * LayerSize + x] = Sampler::Sample(source, sx, sy);
+        }
+    CopyScratchTo(layer);
 }
 
-uint32_t SampleFast(const uint32_t* layer, float x, float y)
+template <typename Position>
+void Resample(int layer, Position position)
 {
-    const int32_t fixedX = int32_t(std::nearbyint(x * 256.0f));
-    const int32_t fixedY = int32_t(std::nearbyint(y * 256.0f));
-    const int ix = (fixedX >> 8) & 255, fx = fixedX & 255;
-    const int iy = (fixedY >> 8) & 255, fy = fixedY & 255;
-
-    const uint32_t* row0 = layer + iy * LayerSize;
-    const uint32_t* row1 = layer + Wrap(iy + 1) * LayerSize;
-    const uint32_t p00 = row0[ix], p10 = row0[Wrap(ix + 1)];
-    const uint32_t p01 = row1[ix], p11 = row1[Wrap(ix + 1)];
-    uint32_t result = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const uint32_t c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
-        const uint32_t c01 = (p01 >> shift) & 255, c11 = (p11 >> shift) & 255;
-        const uint32_t value = (((c11 * fx) >> 8) * fy + ((c01 * (255 - fx)) >> 8) * fy +
-                                ((c10 * fx) >> 8) * (255 - fy) + ((c00 * (255 - fx)) >> 8) * (255 - fy)) >> 8;
-        result |= (value & 255) << shift;
-    }
-    return result;
+    if (fastSampling)
+        ResampleWith<FastSampler>(layer, position);
+    else
+        ResampleWith<ExactSampler>(layer, position);
 }
+
+}
+
+uint32_t SampleExact(const uint32_t* layer, float x, float y) { return ExactSampler::Sample(layer, x, y); }
+
+uint32_t SampleFast(const uint32_t* layer, float x, float y) { return FastSampler::Sample(layer, x, y); }
 
 uint32_t SampleBilinear(const uint32_t* layer, float x, float y)
 {
@@ -82,12 +62,10 @@ void SineWarp(int layer, int p2, int p3, int p4, int p5, int p6, int p7)
     float columnWave[LayerSize], rowWave[LayerSize];
     for (int x = 0; x < LayerSize; ++x) columnWave[x] = float(p5 * std::cos(WavePerPixel * p3 * (x + p7)));
     for (int y = 0; y < LayerSize; ++y) rowWave[y] = float(p4 * std::sin(WavePerPixel * p2 * (y + p6)));
-    const uint32_t* source = Layer(layer);
-    uint32_t* out = ScratchA();
-    for (int y = 0; y < LayerSize; ++y)
-        for (int x = 0; x < LayerSize; ++x)
-            out[y * LayerSize + x] = SampleBilinear(source, float(x + double(rowWave[y])), float(y + double(columnWave[x])));
-    CopyScratchTo(layer);
+    Resample(layer, [&](int x, int y, float& sx, float& sy) {
+        sx = float(x + double(rowWave[y]));
+        sy = float(y + double(columnWave[x]));
+    });
 }
 
 void Scroll(int layer, int columnOffset, int rowOffset)
@@ -104,36 +82,36 @@ void Twirl(int layer, int p2)
 {
     const float c = float((p2 - 127.5) * 0.03125);
     const double sign = c > 0 ? -1.0 : 1.0;
-    const uint32_t* source = Layer(layer);
-    uint32_t* out = ScratchA();
-    for (int y = 0; y < LayerSize; ++y)
-        for (int x = 0; x < LayerSize; ++x) {
-            const double dx = x - 127.5, dy = y - 127.5;
-            const float h = float(std::sqrt(dx * dx + dy * dy));
-            const double theta = std::atan2(dx, dy) * TurnsPerRadian;
-            const double t = 128 - h < 0 ? 0.0 : 128 + 128 * std::cos((128 - h) * c * PiOver256Single);
-            const double a = (theta + sign * t) * WavePerPixel;
-            out[y * LayerSize + x] = SampleBilinear(source, float(128 + h * std::sin(a)), float(128 + h * std::cos(a)));
-        }
-    CopyScratchTo(layer);
+    Resample(layer, [&](int x, int y, float& sx, float& sy) {
+        const double dx = x - 127.5, dy = y - 127.5;
+        const float h = float(std::sqrt(dx * dx + dy * dy));
+        const double theta = std::atan2(dx, dy) * TurnsPerRadian;
+        const double t = 128 - h < 0 ? 0.0 : 128 + 128 * std::cos((128 - h) * c * PiOver256Single);
+        const double a = (theta + sign * t) * WavePerPixel;
+        sx = float(128 + h * std::sin(a));
+        sy = float(128 + h * std::cos(a));
+    });
 }
 
+// The maps are read before any pixel of L changes: the output goes to scratchA.
 void Displace(int layer, int mapX, int channelX, int amountX, int mapY, int channelY, int amountY)
 {
     const float ax = float(amountX * 0.00390625);
     const float ay = float(amountY * 0.00390625);
-    const uint32_t* source = Layer(layer);
     const uint32_t* xMap = Layer(mapX);
     const uint32_t* yMap = Layer(mapY);
-    uint32_t* out = ScratchA();
-    for (int y = 0; y < LayerSize; ++y)
-        for (int x = 0; x < LayerSize; ++x) {
-            const int i = y * LayerSize + x;
-            const double mx = GetChannel(xMap[i], channelX);
-            const double my = GetChannel(yMap[i], channelY);
-            out[i] = SampleBilinear(source, float(x + mx * ax), float(y + my * ay));
-        }
-    CopyScratchTo(layer);
+    const int shiftX = (2 - channelX) * 8, shiftY = (2 - channelY) * 8;
+    // Only 256 map values exist: precompute their displacements.
+    double offsetX[256], offsetY[256];
+    for (int v = 0; v < 256; ++v) {
+        offsetX[v] = v * double(ax);
+        offsetY[v] = v * double(ay);
+    }
+    Resample(layer, [&](int x, int y, float& sx, float& sy) {
+        const int i = y * LayerSize + x;
+        sx = float(x + offsetX[(xMap[i] >> shiftX) & 255]);
+        sy = float(y + offsetY[(yMap[i] >> shiftY) & 255]);
+    });
 }
 
 void OffsetDifference(int layer, int offset)
@@ -179,26 +157,33 @@ void SoftBlur(int layer, int passes)
 
 void DirectionalBlur(int layer, int mapLayer, int mapChannel, int samples)
 {
+    // The direction depends only on the 8-bit map value.
+    float sines[256], cosines[256];
+    for (int v = 0; v < 256; ++v) {
+        sines[v] = float(std::sin(v * WavePerPixel));
+        cosines[v] = float(std::cos(v * WavePerPixel));
+    }
     const uint32_t* source = Layer(layer);
     const uint32_t* map = Layer(mapLayer);
+    const int mapShift = (2 - mapChannel) * 8;
     uint32_t* out = ScratchA();
     for (int y = 0; y < LayerSize; ++y)
         for (int x = 0; x < LayerSize; ++x) {
             const int i = y * LayerSize + x;
-            const double theta = GetChannel(map[i], mapChannel) * WavePerPixel;
-            const float s = float(std::sin(theta));
-            const float c = float(std::cos(theta));
-            uint32_t red = 0, green = 0, blue = 0;
+            const int v = (map[i] >> mapShift) & 255;
+            const double s = sines[v], c = cosines[v];
+            uint32_t redBlue = 0, green = 0;
             for (int k = 0; k < samples; ++k) {
                 const int d = 2 * k;
-                const int row = Wrap(int(y + d * double(c)));
-                const int column = Wrap(int(x + d * double(s)));
+                const int row = Wrap(int(y + d * c));
+                const int column = Wrap(int(x + d * s));
                 const uint32_t p = source[row * LayerSize + column];
-                red += (p >> 16) & 255;
-                green += (p >> 8) & 255;
-                blue += p & 255;
+                redBlue += p & 0xFF00FFu;
+                green += p & 0xFF00u;
             }
-            out[i] = samples == 0 ? 0u : PackRgb(red / samples, green / samples, blue / samples);
+            // Sums of at most 255 samples of 255 fit below the next lane.
+            out[i] = samples == 0 ? 0u
+                                  : PackRgb((redBlue >> 16) / samples, (green >> 8) / samples, (redBlue & 0xFFFFu) / samples);
         }
     CopyScratchTo(layer);
     SoftBlur(layer, 2);

@@ -1,0 +1,62 @@
+#pragma once
+// The two wrapped bilinear samplers, inline so that the distortion loops can
+// keep them in registers. Positions are (column, row) in pixels.
+#include <cmath>
+#include <cstdint>
+
+#include "texgen/texture_machine.h"
+
+struct ExactSampler {
+    static uint32_t Sample(const uint32_t* layer, float x, float y)
+    {
+        double xd = x, yd = y;
+        while (xd < 0) xd += 256;
+        while (xd >= 256) xd -= 256;
+        while (yd < 0) yd += 256;
+        while (yd >= 256) yd -= 256;
+        // Both are in [0, 256): truncation is the floor.
+        const int ix = int(xd);
+        const int iy = int(yd);
+        const double fx = float(xd) - ix;
+        const double fy = float(yd) - iy;
+
+        const uint32_t* row0 = layer + iy * LayerSize;
+        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
+        const int ix1 = (ix + 1) & 255;
+        const uint32_t p00 = row0[ix], p10 = row0[ix1], p01 = row1[ix], p11 = row1[ix1];
+        uint32_t result = 0;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            const int c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
+            const int c01 = (p01 >> shift) & 255, c11 = (p11 >> shift) & 255;
+            const double upper = c00 + (c10 - c00) * fx;
+            const double lower = c01 + (c11 - c01) * fx;
+            result |= uint32_t(int(upper + (lower - upper) * fy)) << shift;
+        }
+        return result;
+    }
+};
+
+// Fixed point: weights sum to 255, so results run slightly dark.
+struct FastSampler {
+    static uint32_t Sample(const uint32_t* layer, float x, float y)
+    {
+        const int32_t fixedX = int32_t(std::nearbyint(x * 256.0f));
+        const int32_t fixedY = int32_t(std::nearbyint(y * 256.0f));
+        const int ix = (fixedX >> 8) & 255, fx = fixedX & 255;
+        const int iy = (fixedY >> 8) & 255, fy = fixedY & 255;
+
+        const uint32_t* row0 = layer + iy * LayerSize;
+        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
+        const int ix1 = (ix + 1) & 255;
+        const uint32_t p00 = row0[ix], p10 = row0[ix1], p01 = row1[ix], p11 = row1[ix1];
+        uint32_t result = 0;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            const uint32_t c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
+            const uint32_t c01 = (p01 >> shift) & 255, c11 = (p11 >> shift) & 255;
+            const uint32_t value = (((c11 * fx) >> 8) * fy + ((c01 * (255 - fx)) >> 8) * fy +
+                                    ((c10 * fx) >> 8) * (255 - fy) + ((c00 * (255 - fx)) >> 8) * (255 - fy)) >> 8;
+            result |= (value & 255) << shift;
+        }
+        return result;
+    }
+};
