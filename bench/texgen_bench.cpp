@@ -23,6 +23,18 @@ void WholeRun(benchmark::State& state)
 }
 BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond);
 
+// What a run costs besides the operations: work buffers and result buffers.
+void BuffersOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        InitGenerator();
+        std::vector<std::vector<uint32_t>> results(TextureProgramCount, std::vector<uint32_t>(LayerPixels));
+        benchmark::DoNotOptimize(results.data());
+        FreeWorkBuffers();
+    }
+}
+BENCHMARK(BuffersOnly)->Unit(benchmark::kMillisecond);
+
 // Each of the nine entries run in full, repeated programs included.
 void EveryEntryRunInFull(benchmark::State& state)
 {

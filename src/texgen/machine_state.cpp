@@ -11,6 +11,7 @@ struct WorkBuffers {
     std::vector<uint32_t> layers[LayerCount];
     std::vector<uint32_t> scratchA;
     std::vector<uint32_t> scratchB;
+    std::vector<float> noise;
 };
 
 WorkBuffers workBuffers;
@@ -39,6 +40,7 @@ void InitGenerator()
     for (auto& layer : workBuffers.layers) layer.assign(LayerPixels, 0u);
     workBuffers.scratchA.assign(LayerPixels, 0u);
     workBuffers.scratchB.assign(LayerPixels, 0u);
+    workBuffers.noise.assign(LayerPixels, 0.0f);
     buffersReady = true;
 }
 
@@ -47,6 +49,7 @@ void FreeWorkBuffers()
     for (auto& layer : workBuffers.layers) std::vector<uint32_t>().swap(layer);
     std::vector<uint32_t>().swap(workBuffers.scratchA);
     std::vector<uint32_t>().swap(workBuffers.scratchB);
+    std::vector<float>().swap(workBuffers.noise);
     buffersReady = false;
 }
 
@@ -55,6 +58,7 @@ bool WorkBuffersReady() { return buffersReady; }
 uint32_t* Layer(int n) { return workBuffers.layers[n].data(); }
 uint32_t* ScratchA() { return workBuffers.scratchA.data(); }
 uint32_t* ScratchB() { return workBuffers.scratchB.data(); }
+float* NoiseBuffer() { return workBuffers.noise.data(); }
 
 void WriteChannelPlane(uint32_t* layer, int channel, const uint32_t* values)
 {

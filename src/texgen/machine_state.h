@@ -23,6 +23,8 @@ bool WorkBuffersReady();
 uint32_t* Layer(int n);
 uint32_t* ScratchA();
 uint32_t* ScratchB();
+// 65536 floats for the cubic noise octave.
+float* NoiseBuffer();
 
 inline uint32_t GetChannel(uint32_t pixel, int channel)
 {

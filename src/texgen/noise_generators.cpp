@@ -103,8 +103,9 @@ void CubicNoise(int layer, int channel, int step, uint32_t seed)
 {
     if (step == 0) return;
     noiseSeed = seed;
-    std::vector<float> buffer(LayerPixels);
-    CubicNoiseOctave(buffer.data(), step, 255.0f);
+    // A buffer of the run, not of the call: allocating it per call costs page faults each time.
+    float* buffer = NoiseBuffer();
+    CubicNoiseOctave(buffer, step, 255.0f);
     uint32_t* target = Layer(layer);
     for (int i = 0; i < LayerPixels; ++i) {
         const int v = std::clamp(int(buffer[i]), 0, 255);

@@ -17,6 +17,12 @@ constexpr double PiOver256Single = 0.012271846644580364;
 
 inline int Wrap(int v) { return v & 255; }
 
+// Red, green and blue in 16-bit lanes, so sums of a few pixels keep their channels apart.
+inline uint64_t SpreadChannels(uint32_t p)
+{
+    return (uint64_t(p & 0xFF0000u) << 16) | (uint64_t(p & 0xFF00u) << 8) | (p & 0xFFu);
+}
+
 void CopyScratchTo(int layer)
 {
     std::memcpy(Layer(layer), ScratchA(), LayerPixels * sizeof(uint32_t));
@@ -134,23 +140,18 @@ void OffsetDifference(int layer, int offset)
 void SoftBlur(int layer, int passes)
 {
     for (int pass = 0; pass < passes; ++pass) {
-        const uint32_t* source = Layer(layer);
+        uint32_t* source = Layer(layer);
         uint32_t* out = ScratchA();
-        for (int y = 0; y < LayerSize; ++y)
+        for (int y = 0; y < LayerSize; ++y) {
+            const uint32_t* up = source + Wrap(y - 1) * LayerSize;
+            const uint32_t* centre = source + y * LayerSize;
+            const uint32_t* down = source + Wrap(y + 1) * LayerSize;
             for (int x = 0; x < LayerSize; ++x) {
-                const uint32_t centre = source[y * LayerSize + x];
-                const uint32_t up = source[Wrap(y - 1) * LayerSize + x];
-                const uint32_t down = source[Wrap(y + 1) * LayerSize + x];
-                const uint32_t left = source[y * LayerSize + Wrap(x - 1)];
-                const uint32_t right = source[y * LayerSize + Wrap(x + 1)];
-                uint32_t result = 0;
-                for (int shift = 16; shift >= 0; shift -= 8) {
-                    const uint32_t sum = 4 * ((centre >> shift) & 255) + ((up >> shift) & 255) + ((down >> shift) & 255) +
-                                         ((left >> shift) & 255) + ((right >> shift) & 255);
-                    result |= (sum >> 3) << shift;
-                }
-                out[y * LayerSize + x] = result;
+                const uint64_t sum = 4 * SpreadChannels(centre[x]) + SpreadChannels(up[x]) + SpreadChannels(down[x]) +
+                                     SpreadChannels(centre[Wrap(x - 1)]) + SpreadChannels(centre[Wrap(x + 1)]);
+                out[y * LayerSize + x] = uint32_t(((sum >> 35) & 255) << 16 | ((sum >> 19) & 255) << 8 | ((sum >> 3) & 255));
             }
+        }
         CopyScratchTo(layer);
     }
 }
@@ -191,20 +192,26 @@ void DirectionalBlur(int layer, int mapLayer, int mapChannel, int samples)
 
 void Emboss(int layer)
 {
+    // Lane value t = 765 + (right column sum) - (left column sum), 0..1530;
+    // the result is 128 + t - 765, clamped.
+    constexpr int Bias = 765;
+    uint8_t clampTable[2 * Bias + 1];
+    for (int t = 0; t <= 2 * Bias; ++t) clampTable[t] = uint8_t(std::clamp(128 + t - Bias, 0, 255));
+    constexpr uint64_t BiasLanes = (uint64_t(Bias) << 32) | (uint64_t(Bias) << 16) | uint64_t(Bias);
+
     const uint32_t* source = Layer(layer);
     uint32_t* out = ScratchA();
-    for (int y = 0; y < LayerSize; ++y)
+    uint64_t columnSums[LayerSize];
+    for (int y = 0; y < LayerSize; ++y) {
+        const uint32_t* up = source + Wrap(y - 1) * LayerSize;
+        const uint32_t* centre = source + y * LayerSize;
+        const uint32_t* down = source + Wrap(y + 1) * LayerSize;
+        for (int x = 0; x < LayerSize; ++x)
+            columnSums[x] = SpreadChannels(up[x]) + SpreadChannels(centre[x]) + SpreadChannels(down[x]);
         for (int x = 0; x < LayerSize; ++x) {
-            uint32_t result = 0;
-            for (int shift = 16; shift >= 0; shift -= 8) {
-                int v = 128;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    const uint32_t* row = source + Wrap(y + dy) * LayerSize;
-                    v += int((row[Wrap(x + 1)] >> shift) & 255) - int((row[Wrap(x - 1)] >> shift) & 255);
-                }
-                result |= uint32_t(std::clamp(v, 0, 255)) << shift;
-            }
-            out[y * LayerSize + x] = result;
+            const uint64_t t = columnSums[Wrap(x + 1)] + BiasLanes - columnSums[Wrap(x - 1)];
+            out[y * LayerSize + x] = PackRgb(clampTable[(t >> 32) & 0xFFFF], clampTable[(t >> 16) & 0xFFFF], clampTable[t & 0xFFFF]);
         }
+    }
     CopyScratchTo(layer);
 }
