@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/render_frame.h"
 #include "app/version.h"
 #include "loader/data_paths.h"
+#include "platform/message.h"
 
 namespace {
 // llvmpipe frees and re-faults tens of kilobytes of per-frame state at every
@@ -49,6 +51,8 @@ void SelectDataFolder(const std::string& flagValue)
 int main(int argc, char** argv)
 {
     KeepHeapMemory();
+    // Unattended runs (tests, kiosks) get their messages on stderr only.
+    if (const char* quiet = std::getenv("VEXILOR_NO_MESSAGE_BOXES"); quiet && *quiet) setMessageBoxesEnabled(false);
     Flags flags;
     std::string error;
     if (!ParseFlags(std::vector<std::string>(argv + 1, argv + argc), &flags, &error)) {

@@ -14,7 +14,6 @@
 namespace {
 MusicClock musicClock = MusicClock::Live;
 double virtualSeconds = 0.0;
-double startSeconds = 0.0;
 std::unique_ptr<MusicPlayer> player;
 std::shared_ptr<const SongPcm> song;
 
@@ -54,10 +53,8 @@ uint64_t SongBytes()
 
 void SetMusicClock(MusicClock clock)
 {
-    if (clock != musicClock) FreeMusic();
-    musicClock = clock;
     player.reset();
-    song.reset();
+    musicClock = clock;
 }
 
 void SetVirtualMusicTime(double seconds)
@@ -65,24 +62,23 @@ void SetVirtualMusicTime(double seconds)
     virtualSeconds = seconds;
 }
 
-void SetMusicStartTime(double seconds)
-{
-    startSeconds = seconds;
-}
-
 bool StartMusic()
 {
     player.reset();
     song = LoadSong(ResolveDataPath("data/song.mp3"));
-    if (musicClock == MusicClock::Virtual) return song != nullptr;
+    if (musicClock == MusicClock::Live) PlayMusicFrom(0.0);
+    return song != nullptr;
+}
 
+void PlayMusicFrom(double seconds)
+{
+    musicClock = MusicClock::Live;
     // The audio output must open for the song to be heard; without it the
     // position still advances at the same rate.
     player = std::make_unique<MusicPlayer>();
     std::string error;
-    if (!player->play(song, BytesAtSeconds(startSeconds), &error) && song)
+    if (!player->play(song, BytesAtSeconds(seconds), &error) && song)
         std::fprintf(stderr, "vexilor: %s; the show runs without sound\n", error.c_str());
-    return song != nullptr;
 }
 
 uint64_t MusicPosition()

@@ -10,8 +10,9 @@ enum class MusicClock {
 void SetMusicClock(MusicClock clock);
 void SetVirtualMusicTime(double seconds);
 
-// Where StartMusic starts the song on the live clock (--start T); 0 by default.
-void SetMusicStartTime(double seconds);
+// Switches to the live clock and plays the song that StartMusic loaded from
+// `seconds` on (the live show loads on the virtual clock, primes, then plays).
+void PlayMusicFrom(double seconds);
 
 // Opens "song.mp3" in the data folder and starts it. A missing or bad song
 // leaves a silent clock running at the same rate, with level 0.

@@ -61,6 +61,18 @@ int FrameFunction()
     return 0;
 }
 
+void DrawDiscardedFrame()
+{
+    demoClock.musicTime = MusicTimeFromBytes(MusicPosition());
+    demoClock.tickTime = demoClock.musicTime;
+    glEnable(GL_DEPTH_TEST);
+    glPushMatrix();
+    demoClock.soundLevel = static_cast<float>(MusicLevel() & 0xFFFFu) / 32768.0f;
+    const float t = demoClock.musicTime;
+    DrawSegmentFor(t, SegmentIndexAt(t) == 2 ? static_cast<float>(MusicLevel() & 0xFFFFu) : 0.0f);
+    glPopMatrix();
+}
+
 void ResetShow()
 {
     startTick = 0.0f;

@@ -100,6 +100,9 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // What the child has written to stdout so far.
+    std::string outputSoFar() const { return ReadAll(outPath_); }
+
 private:
     void finish(int status)
     {

@@ -23,7 +23,6 @@ protected:
     void TearDown() override
     {
         FreeMusic();
-        SetMusicStartTime(0.0);
         SetMusicClock(MusicClock::Virtual);
     }
     TempFolder folder;
@@ -122,10 +121,10 @@ TEST_F(MusicChannel, WithoutAnAudioDeviceTheSongKeepsTime)
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SetMusicClock(MusicClock::Live);
-    SetMusicStartTime(0.5);
-    testing::internal::CaptureStderr();
+    SetMusicClock(MusicClock::Virtual);
     EXPECT_TRUE(StartMusic());
+    testing::internal::CaptureStderr();
+    PlayMusicFrom(0.5);
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("audio"), std::string::npos) << message;
     // Started half-way, in the tone: the level is read from the song even unheard.
