@@ -6,7 +6,7 @@ VEXILOR_BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 VEXILOR_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev
   xvfb xdotool x11-utils ffmpeg clang libclang-rt-14-dev
 )
 

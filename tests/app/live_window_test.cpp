@@ -143,10 +143,10 @@ protected:
     void ClickChooserControl(const Geometry& chooser, int x, int y) { Click(chooser.x + x + 40, chooser.y + y + 10); }
 
     // The chooser is up: checks its place and returns it.
-    Geometry Chooser()
+    Geometry Chooser(ChildProcess& show)
     {
         const std::string id = WaitForWindow("Select your resolution");
-        EXPECT_FALSE(id.empty());
+        EXPECT_FALSE(id.empty()) << "running: " << show.running() << "\n" << show.errorsSoFar();
         const Geometry g = GeometryOf(id);
         EXPECT_EQ(g.width, 167);
         EXPECT_EQ(g.height, 266);
@@ -181,7 +181,7 @@ protected:
 TEST_F(LiveWindow, ARadioThenOkGivesThatModeFullScreen)
 {
     auto show = Start({});
-    const Geometry chooser = Chooser();
+    const Geometry chooser = Chooser(*show);
     ClickChooserControl(chooser, 10, 90);  // "1152x864"
     ClickChooserControl(chooser, 10, 50);  // "960x720": the last click counts
     ClickChooserControl(chooser, 10, 176); // "Ok, let's go!"
@@ -199,7 +199,7 @@ TEST_F(LiveWindow, ARadioThenOkGivesThatModeFullScreen)
 TEST_F(LiveWindow, OkAloneGives640x480)
 {
     auto show = Start({});
-    const Geometry chooser = Chooser();
+    const Geometry chooser = Chooser(*show);
     ClickChooserControl(chooser, 10, 176);
     ASSERT_TRUE(WaitForLine(*show, "mode 640x480 fullscreen")) << show->outputSoFar();
     show->wait(0);
@@ -209,7 +209,7 @@ TEST_F(LiveWindow, CancelOrClosingTheChooserEndsWithNoOtherWindow)
 {
     for (bool cancel : {true, false}) {
         auto show = Start({});
-        const Geometry chooser = Chooser();
+        const Geometry chooser = Chooser(*show);
         if (cancel) ClickChooserControl(chooser, 10, 206);
         else CloseWindow(WaitForWindow("Select your resolution"));
         const ProcessResult result = show->wait(60);

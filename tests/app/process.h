@@ -102,6 +102,7 @@ public:
 
     // What the child has written to stdout so far.
     std::string outputSoFar() const { return ReadAll(outPath_); }
+    std::string errorsSoFar() const { return ReadAll(errPath_); }
 
 private:
     void finish(int status)
