@@ -2,14 +2,10 @@
 
 #include "effects/feedback.h"
 #include "effects/mesh.h"
-#include "loader/data_paths.h"
+#include "loader/md2_loader.h"
 #include "shell/gl.h"
 #include "shell/show_state.h"
 
-#if __has_include("loader/md2_loader.h")
-#include "loader/md2_loader.h"
-#define VEXILOR_HAVE_MD2 1
-#endif
 
 namespace {
 
@@ -34,15 +30,11 @@ Mesh skySphere;
 float spinX = 0.0f;
 float spinY = 0.0f;
 float spinZ = 0.0f;
-#ifdef VEXILOR_HAVE_MD2
 Md2Model blockModel;
-#endif
 
 void DrawBlock()
 {
-#ifdef VEXILOR_HAVE_MD2
     DrawMd2Frame(blockModel, BlockFrame, BlockDivisor);
-#endif
 }
 
 void SetUpBlockScene()
@@ -59,9 +51,7 @@ void SetUpBlockScene()
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_BLEND);
     CreateFeedbackTexture();
-#ifdef VEXILOR_HAVE_MD2
-    LoadMd2(blockModel, ResolveDataPath("Data/block1.md2"));
-#endif
+    LoadMd2(blockModel, "Data/block1.md2");
     blockSceneReady = true;
 }
 
@@ -125,8 +115,6 @@ void ResetBlockScene()
     blockSceneReady = false;
     skySphere = Mesh{};
     spinX = spinY = spinZ = 0.0f;
-#ifdef VEXILOR_HAVE_MD2
     blockModel = Md2Model{};
-#endif
     ForgetFeedbackTexture();
 }

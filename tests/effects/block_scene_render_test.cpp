@@ -49,19 +49,22 @@ protected:
 
 TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
 {
-#if !__has_include("loader/md2_loader.h")
-    GTEST_SKIP() << "the MD2 loader is not built yet";
-#endif
     ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
     DrawFrames(15);
     SavePng("block_scene");
-    const Rgba centre = MeanColour(310, 230, 330, 250);
-    EXPECT_GT(centre.r, 200);
-    EXPECT_LT(centre.g, 30);
-    EXPECT_LT(centre.b, 30);
-    const Rgba sky = MeanColour(300, 80, 340, 100);
-    EXPECT_LT(sky.r, 30);
-    EXPECT_GT(sky.b, 200);
+    const auto pixels = Capture();
+    int red = 0, sky = 0, trail = 0;
+    for (int y = 40; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba p = PixelAt(pixels, width, x, y);
+            EXPECT_LT(p.g, 8);
+            if (p.r > 200 && p.b < 40) ++red;
+            if (p.b > 200 && p.r < 40) ++sky;
+            if (p.r > 60 && p.b > 60) ++trail; // a block's echo fading into the sky
+        }
+    EXPECT_GT(red, 5000);
+    EXPECT_GT(sky, 100000);
+    EXPECT_GT(trail, 1000);
 }
 
 TEST_F(BlockSceneRender, LeavesTheStateLaterSegmentsRelyOn)
