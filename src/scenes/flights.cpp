@@ -1,5 +1,193 @@
 #include "scenes/flights.h"
 
-void DrawBlockFlight() {}
-void DrawPillarFlight() {}
-void ResetFlights() {}
+#include <cmath>
+#include <cstddef>
+
+#include "effects/mesh.h"
+#include "scenes/strip_scissor.h"
+#include "scenes/tunnels.h"
+#include "shell/gl.h"
+#include "shell/show_state.h"
+
+namespace {
+
+struct Box {
+    float centre[3];
+    float half[3];
+    float repeatS, repeatT;
+    int generatedTexture; // N of generated texture N
+};
+
+constexpr Box MastBoxes[] = {
+    {{0.0f, 0.0f, 0.0f}, {2.0f, 20.0f, 2.0f}, 2.0f, 1.0f, 4},
+    {{0.0f, 2.5f, 0.0f}, {20.0f, 1.0f, 1.0f}, 1.0f, 1.0f, 1},
+    {{0.0f, -2.5f, 0.0f}, {20.0f, 1.0f, 1.0f}, 1.0f, 1.0f, 1},
+    {{0.0f, 7.5f, 0.0f}, {1.0f, 1.0f, 20.0f}, 1.0f, 1.0f, 1},
+    {{0.0f, -7.5f, 0.0f}, {1.0f, 1.0f, 20.0f}, 1.0f, 1.0f, 1},
+    {{0.0f, 12.5f, 0.0f}, {20.0f, 1.0f, 1.0f}, 1.0f, 1.0f, 1},
+    {{0.0f, -12.5f, 0.0f}, {20.0f, 1.0f, 1.0f}, 1.0f, 1.0f, 1},
+};
+
+constexpr Box PillarBoxes[] = {
+    {{2.5f, 0.0f, 2.5f}, {2.0f, 20.0f, 2.0f}, 2.0f, 1.0f, 4},
+    {{-2.5f, 0.0f, 2.5f}, {2.0f, 20.0f, 2.0f}, 2.0f, 1.0f, 4},
+    {{-2.5f, 0.0f, -2.5f}, {2.0f, 20.0f, 2.0f}, 2.0f, 1.0f, 4},
+    {{2.5f, 0.0f, -2.5f}, {2.0f, 20.0f, 2.0f}, 2.0f, 1.0f, 4},
+};
+
+constexpr float SphereRadius = 10.0f;
+constexpr int SphereSegments = 40;
+constexpr int SphereRings = 10;
+constexpr float SphereScale = 4.5f;
+constexpr float FogDensity = 0.025f;
+constexpr float TwistRange = 0.8f;
+
+struct Variant {
+    bool ready = false;
+    Mesh sphere;
+    GLuint list = 0;
+};
+
+Variant mast;
+Variant pillars;
+
+template <size_t N>
+void SetUpVariant(Variant& variant, const Box (&boxes)[N])
+{
+    variant.sphere = CreateMesh();
+    BuildSphere(variant.sphere, SphereRadius, SphereSegments, SphereRings);
+    variant.sphere.textured = true;
+    variant.sphere.texture = textureTable.generated[1];
+
+    variant.list = glGenLists(1);
+    glNewList(variant.list, GL_COMPILE);
+    for (const Box& box : boxes) {
+        DrawTexturedBox(box.centre[0], box.centre[1], box.centre[2], box.half[0], box.half[1], box.half[2],
+                        box.repeatS, box.repeatT, textureTable.generated[box.generatedTexture - 1]);
+    }
+    glEndList();
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    variant.ready = true;
+}
+
+// The view with orbit angle a, twist phase b, look-at x c and eye distance d;
+// layout picks the eye and centre row (the pillars always use row 0).
+void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float c, float d)
+{
+    const float time = demoClock.tickTime;
+    SetFlightFog(0.0f, 5.0f, FogDensity);
+    glPushMatrix();
+
+    const float h = a / 2.0f;
+    switch (layout) {
+    case 1:
+        gluLookAt(19.0f * std::sin(h), 10.0f * std::sin(a), d * std::cos(h),
+                  c, 3.0f * std::cos(0.5555556f * a), 5.0f * std::cos(h + 0.2f), 0.0, 1.0, 0.0);
+        break;
+    case 2:
+        gluLookAt(14.0f * std::sin(h), 8.0f * std::sin(a), d * std::cos(h),
+                  c, 5.0f * std::cos(a), 4.0f * std::cos(h + 1.2f), 0.0, 1.0, 0.0);
+        break;
+    default:
+        gluLookAt(19.0f * std::sin(h), 10.0f * std::sin(a), d * std::cos(h),
+                  c, 0.0f, 5.0f * std::cos(h + 0.2f), 0.0, 1.0, 0.0);
+        break;
+    }
+
+    variant.sphere.scale[0] = variant.sphere.scale[1] = variant.sphere.scale[2] = SphereScale;
+    variant.sphere.translation[2] = 0.0f;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glRotatef(0.2f * time * 80.0f + 10.0f, 1.0f, 0.5f, 0.3f);
+    DrawMesh(variant.sphere);
+    glPopMatrix();
+
+    if (isMast) {
+        if (layout == 0) {
+            glTranslatef(5.0f, 0.0f, 0.0f);
+            glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
+        } else if (layout == 1) {
+            glTranslatef(4.0f, 0.0f, 0.0f);
+            glRotatef(180.0f * std::sin(time), 0.0f, 0.0f, 1.0f);
+        } else if (layout == 2) {
+            glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    DrawScanlineTwist(variant.list, b);
+    glPopMatrix();
+}
+
+template <size_t N>
+void DrawFlight(Variant& variant, const Box (&boxes)[N], int layout, bool isMast)
+{
+    const float time = demoClock.tickTime;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!variant.ready) SetUpVariant(variant, boxes);
+    glShadeModel(GL_SMOOTH);
+
+    // Recorded for a window resize; the flight itself draws through the
+    // projection already loaded.
+    camera.eye[0] = camera.eye[1] = camera.eye[2] = 0.0f;
+    camera.target[0] = 10.0f + std::cos(1.2f * time);
+    camera.target[1] = std::cos(1.06f * time + 1.0f);
+    camera.target[2] = std::sin(1.2f * time);
+    camera.fovY = 100.0f;
+
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glPolygonMode(GL_BACK, GL_FILL);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    DrawView(variant, layout, isMast, 0.0f, 0.5f * time, 0.0f, 10.0f);
+}
+
+} // namespace
+
+void SetFlightFog(float start, float end, float density)
+{
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogfv(GL_FOG_COLOR, black);
+    glFogf(GL_FOG_DENSITY, density);
+    glHint(GL_FOG_HINT, GL_DONT_CARE);
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, end);
+    glEnable(GL_FOG);
+}
+
+void DrawScanlineTwist(unsigned list, float phase)
+{
+    const int width = displayMode.width;
+    const int height = displayMode.height;
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 1; i <= StripCount; ++i) {
+        glPushMatrix();
+        const ScissorBox box = StripScissorBox(i, width, height);
+        glScissor(box.x, box.y, box.width, box.height);
+        glRotatef(360.0f * std::sin(phase + (TwistRange / StripCount) * i), 0.0f, 1.0f, 0.0f);
+        glCallList(list);
+        glPopMatrix();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void DrawBlockFlight()
+{
+    DrawFlight(mast, MastBoxes, FlightLayout, true);
+}
+
+void DrawPillarFlight()
+{
+    DrawFlight(pillars, PillarBoxes, 0, false);
+}
+
+void ResetFlights()
+{
+    mast = Variant{};
+    pillars = Variant{};
+}

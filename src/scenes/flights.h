@@ -7,3 +7,11 @@ void DrawPillarFlight();
 
 // Forget both variants' one-time set-ups (for a new context).
 void ResetFlights();
+
+// Black exponential fog of the given density, switched on (start and end are
+// set too, though the exponential mode ignores them).
+void SetFlightFog(float start, float end, float density);
+
+// Draws the display list once per screen strip, each strip turned about the
+// y axis by 360 * sin(phase + 0.8 * i / 480) degrees.
+void DrawScanlineTwist(unsigned list, float phase);

@@ -1,0 +1,106 @@
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "effects/block_scene.h"
+#include "effects/md2_fixture.h"
+#include "loader/data_paths.h"
+#include "platform/message.h"
+#include "shell/camera.h"
+#include "shell/gl.h"
+#include "shell/show_state.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+class BlockSceneRender : public GlFixture {
+protected:
+    void SetUp() override
+    {
+        GlFixture::SetUp();
+        setMessageBoxesEnabled(false);
+        folder = std::filesystem::temp_directory_path() / ("vexilor-block-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        SetDataFolder(folder.string());
+        textureTable.images[0] = SolidTexture(0, 0, 255);     // the sky
+        textureTable.images[8] = SolidTexture(255, 255, 255); // projected onto the blocks
+        // The perspective a preceding segment leaves loaded.
+        camera.fovY = 100.0f;
+        camera.target[2] = -1.0f;
+        SetProjectionAndCamera();
+    }
+    void TearDown() override
+    {
+        GlFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    void DrawFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            glEnable(GL_DEPTH_TEST);
+            glPushMatrix();
+            DrawBlockScene();
+            glPopMatrix();
+        }
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
+{
+    ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
+    DrawFrames(15);
+    SavePng("block_scene");
+    const auto pixels = Capture();
+    int red = 0, sky = 0, trail = 0;
+    for (int y = 40; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba p = PixelAt(pixels, width, x, y);
+            EXPECT_LT(p.g, 8);
+            if (p.r > 200 && p.b < 40) ++red;
+            if (p.b > 200 && p.r < 40) ++sky;
+            if (p.r > 60 && p.b > 60) ++trail; // a block's echo fading into the sky
+        }
+    EXPECT_GT(red, 5000);
+    EXPECT_GT(sky, 100000);
+    EXPECT_GT(trail, 1000);
+}
+
+TEST_F(BlockSceneRender, LeavesTheStateLaterSegmentsRelyOn)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    GLfloat projectionBefore[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
+    DrawFrames(2);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 480);
+    GLfloat matrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix[i], (i % 5 == 0) ? 1.0f : 0.0f);
+    glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix[i], projectionBefore[i]);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    GLint modes[2];
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_EQ(modes[1], GL_FILL);
+    EXPECT_EQ(camera.fovY, 100.0f);
+
+    // Without a model file the scene still shows its sky.
+    const Rgba centre = MeanColour(310, 230, 330, 250);
+    EXPECT_LT(centre.r, 30);
+    EXPECT_GT(centre.b, 120); // 1 - 0.6^2 of full blue after two frames
+}
+
+} // namespace

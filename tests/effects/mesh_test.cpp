@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effects/mesh.h"
+#include "platform/message.h"
+
+namespace {
+
+double Length(const float v[3])
+{
+    return std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+}
+
+double Dot(const float a[3], const float b[3])
+{
+    return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
+}
+
+class SphereTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildSphere(mesh, 100.0f, 40, 10); }
+    Mesh mesh = CreateMesh();
+};
+
+TEST(MeshTest, CreateMeshIsEmptyAndUnplaced)
+{
+    const Mesh mesh = CreateMesh();
+    EXPECT_EQ(mesh.vertexCount, 0);
+    EXPECT_EQ(mesh.triangleCount, 0);
+    EXPECT_FALSE(mesh.textured);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mesh.rotation[i], 0.0f);
+        EXPECT_EQ(mesh.translation[i], 0.0f);
+        EXPECT_EQ(mesh.scale[i], 1.0f);
+    }
+}
+
+TEST_F(SphereTest, CountsAndPoles)
+{
+    ASSERT_EQ(mesh.vertexCount, 842);
+    ASSERT_EQ(mesh.triangleCount, 1680);
+    ASSERT_EQ(mesh.vertices.size(), 842u);
+    ASSERT_EQ(mesh.triangles.size(), 1680u);
+    const float* bottom = mesh.vertices[0].position;
+    const float* top = mesh.vertices[841].position;
+    EXPECT_FLOAT_EQ(bottom[1], -100.0f);
+    EXPECT_FLOAT_EQ(top[1], 100.0f);
+    EXPECT_EQ(bottom[0], 0.0f);
+    EXPECT_EQ(top[2], 0.0f);
+    for (const MeshVertex& v : mesh.vertices) {
+        EXPECT_NEAR(Length(v.position), 100.0, 1e-3);
+        for (float c : v.colour) EXPECT_EQ(c, 1.0f);
+    }
+}
+
+TEST_F(SphereTest, RingsRunFromBottomToTopAroundY)
+{
+    const double delta = 6.2832 / 44.0;
+    // Ring m, vertex j at number 1 + (m - 1) * 40 + j.
+    struct Case {
+        int ring, j;
+        double y, rho;
+    };
+    const Case cases[] = {
+        {1, 0, -100 * std::cos(delta), 100 * std::sin(delta)},
+        {11, 10, -100 * std::cos(11 * delta), 100 * std::sin(11 * delta)}, // the equator
+        {12, 5, 100 * std::sin(delta), 100 * std::cos(delta)},
+        {21, 39, 100 * std::sin(10 * delta), 100 * std::cos(10 * delta)},
+    };
+    for (const Case& c : cases) {
+        const float* p = mesh.vertices[size_t(1 + (c.ring - 1) * 40 + c.j)].position;
+        const double phi = c.j * 6.2832 / 40;
+        EXPECT_NEAR(p[1], c.y, 1e-4) << "ring " << c.ring;
+        EXPECT_NEAR(p[0], c.rho * std::sin(phi), 1e-4) << "ring " << c.ring;
+        EXPECT_NEAR(p[2], c.rho * std::cos(phi), 1e-4) << "ring " << c.ring;
+    }
+    EXPECT_NEAR(mesh.vertices[1 + 10 * 40].position[1], 0.0, 0.01);
+}
+
+TEST_F(SphereTest, TextureCoordinatesWrapThreeTimes)
+{
+    const MeshTriangle& bottomCap = mesh.triangles[0];
+    EXPECT_EQ(bottomCap.corners[0], 0);
+    EXPECT_EQ(bottomCap.corners[1], 2);
+    EXPECT_EQ(bottomCap.corners[2], 1);
+    EXPECT_FLOAT_EQ(bottomCap.texCoords[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(bottomCap.texCoords[0][1], 0.0f);
+    EXPECT_FLOAT_EQ(bottomCap.texCoords[1][0], 3.0f / 40);
+    EXPECT_FLOAT_EQ(bottomCap.texCoords[1][1], 3.0f / 23);
+
+    // The last column of the first band wraps to vertex 0 of its rings but keeps s = 3.
+    const MeshTriangle& seamA = mesh.triangles[40 + 2 * 39];
+    const MeshTriangle& seamB = mesh.triangles[40 + 2 * 39 + 1];
+    EXPECT_EQ(seamA.corners[0], 40);
+    EXPECT_EQ(seamA.corners[1], 1);
+    EXPECT_EQ(seamA.corners[2], 80);
+    EXPECT_FLOAT_EQ(seamA.texCoords[1][0], 3.0f);
+    EXPECT_FLOAT_EQ(seamA.texCoords[2][1], 6.0f / 23);
+    EXPECT_EQ(seamB.corners[0], 1);
+    EXPECT_EQ(seamB.corners[1], 41);
+    EXPECT_EQ(seamB.corners[2], 80);
+
+    // The top cap maps backwards from 63/23 to 1.
+    const MeshTriangle& topCap = mesh.triangles[1679];
+    EXPECT_EQ(topCap.corners[2], 841);
+    EXPECT_FLOAT_EQ(topCap.texCoords[0][1], 63.0f / 23);
+    EXPECT_FLOAT_EQ(topCap.texCoords[2][0], 0.5f);
+    EXPECT_FLOAT_EQ(topCap.texCoords[2][1], 1.0f);
+}
+
+TEST_F(SphereTest, NormalsPointOutwards)
+{
+    for (const MeshTriangle& tri : mesh.triangles) {
+        float centre[3] = {0, 0, 0};
+        for (int corner : tri.corners)
+            for (int i = 0; i < 3; ++i) centre[i] += mesh.vertices[size_t(corner)].position[i] / 3;
+        ASSERT_NEAR(Length(tri.faceNormal), 1.0, 1e-5);
+        ASSERT_GT(Dot(tri.faceNormal, centre) / Length(centre), 0.9);
+    }
+    for (const MeshVertex& v : mesh.vertices) {
+        ASSERT_NEAR(Length(v.normal), 1.0, 1e-5);
+        ASSERT_GT(Dot(v.normal, v.position) / 100.0, 0.99);
+    }
+    EXPECT_NEAR(mesh.vertices[0].normal[1], -1.0, 1e-5);
+    EXPECT_NEAR(mesh.vertices[841].normal[1], 1.0, 1e-5);
+}
+
+TEST(MeshTest, DegenerateTriangleAddsNothing)
+{
+    Mesh mesh = CreateMesh();
+    ASSERT_TRUE(AllocateMesh(mesh, 4, 2));
+    const float positions[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) mesh.vertices[size_t(i)].position[k] = positions[i][k];
+    mesh.triangles[0].corners[0] = 0, mesh.triangles[0].corners[1] = 1, mesh.triangles[0].corners[2] = 2;
+    mesh.triangles[1].corners[0] = 3, mesh.triangles[1].corners[1] = 3, mesh.triangles[1].corners[2] = 0;
+    ComputeNormals(mesh);
+    EXPECT_EQ(Length(mesh.triangles[1].faceNormal), 0.0);
+    EXPECT_EQ(Length(mesh.vertices[3].normal), 0.0);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].normal[2], 1.0f);
+}
+
+TEST(MeshTest, FailedAllocationLeavesAnEmptyMesh)
+{
+    setMessageBoxesEnabled(false);
+    Mesh mesh = CreateMesh();
+    BuildSphere(mesh, 10.0f, 40, 10);
+    ASSERT_EQ(mesh.vertexCount, 842);
+    EXPECT_FALSE(AllocateMesh(mesh, -1, 10));
+    EXPECT_EQ(mesh.vertexCount, 0);
+    EXPECT_EQ(mesh.triangleCount, 0);
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.triangles.empty());
+
+    BuildSphere(mesh, 10.0f, 1 << 20, 1 << 10); // far more than a mesh may hold
+    EXPECT_EQ(mesh.vertexCount, 0);
+    EXPECT_TRUE(mesh.triangles.empty());
+}
+
+} // namespace
