@@ -40,16 +40,15 @@ protected:
         display = ":" + number;
     }
 
-    std::unique_ptr<ChildProcess> Start(std::vector<std::string> args)
+    std::unique_ptr<ChildProcess> Start(std::vector<std::string> args, std::map<std::string, std::string> env = {})
     {
         args.insert(args.begin(), {VEXILOR_BINARY, "--data", data.path()});
-        return std::make_unique<ChildProcess>(args,
-                                              std::map<std::string, std::string>{{"DISPLAY", display},
-                                                                                 {"WAYLAND_DISPLAY", ""},
-                                                                                 {"SDL_AUDIODRIVER", "dummy"},
-                                                                                 {"VEXILOR_REPORT_MODE", "1"},
-                                                                                 {"VEXILOR_NO_MESSAGE_BOXES", "1"}},
-                                              runFolder.path());
+        env.insert({{"DISPLAY", display},
+                    {"WAYLAND_DISPLAY", ""},
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"VEXILOR_REPORT_MODE", "1"},
+                    {"VEXILOR_NO_MESSAGE_BOXES", "1"}});
+        return std::make_unique<ChildProcess>(args, env, runFolder.path());
     }
 
     std::string Xdotool(const std::vector<std::string>& args)
@@ -255,4 +254,13 @@ TEST_F(LiveWindow, StartingAt194EndsByItselfAfterAboutOneAndAHalfSeconds)
     EXPECT_LT(seconds, 3.0);
     const ProcessResult result = show->wait(60);
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(LiveWindow, NoOpenGlGivesThePixelFormatErrorAndExitCode0)
+{
+    auto show = Start({"--windowed"}, {{"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1"}});
+    const ProcessResult result = show->wait(60);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("Error!: Failed to find acceptable pixel format."), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("playing"), std::string::npos);
 }
