@@ -27,7 +27,9 @@ void GlFixture::StartContext(int w, int h)
 
 void GlFixture::TearDown()
 {
-    if (context) EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    if (context) {
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
     ResetShow();
     ResetShowState();
     context.reset();
