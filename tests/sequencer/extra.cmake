@@ -1,0 +1,4 @@
+# The whole show live under Xvfb with every frame checked for OpenGL errors.
+add_test(NAME LiveWholeShow
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/live_whole_show.sh $<TARGET_FILE:vexilor> 195)
+set_tests_properties(LiveWholeShow PROPERTIES ENVIRONMENT "${VEXILOR_TEST_ENV}" TIMEOUT 900)
