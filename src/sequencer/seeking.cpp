@@ -11,21 +11,22 @@ namespace {
 // The show's frame timer: the frame a viewer saw just before t.
 constexpr double FramePeriod = 0.02;
 
-// The latest single-precision music time still inside segment k (1..12).
+// The offline clock delivers music time in whole samples, rounded to the
+// nearest, so a priming frame placed on the last float before a bound can
+// come out past it. Frames are placed where the show's timer puts them
+// instead: one period before a segment ends, and a millisecond into a window.
+constexpr double ClockMargin = 0.001;
+
+// The last frame a viewer saw in segment k (1..12).
 double LastFrameOf(int k)
 {
-    float t = static_cast<float>(SegmentStarts[k]);
-    while (SegmentIndexAt(t) > k) t = std::nextafter(t, 0.0f);
-    return t;
+    return static_cast<float>(SegmentStarts[k] - FramePeriod);
 }
 
-// The earliest single-precision music time at or after a moment, so that a
-// frame primed at a window's start falls inside it.
+// A frame just inside a window or segment that starts at `moment`.
 float FirstFrameAt(double moment)
 {
-    float t = static_cast<float>(moment);
-    if (static_cast<double>(t) < moment) t = std::nextafter(t, std::numeric_limits<float>::infinity());
-    return t;
+    return static_cast<float>(moment + ClockMargin);
 }
 
 template <std::size_t N>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/song_clock.h"
 #include "sequencer/seeking.h"
 #include "sequencer/segment_windows.h"
 #include "sequencer/timeline.h"
@@ -10,12 +11,17 @@
 namespace {
 int SegmentOf(double t) { return SegmentIndexAt(static_cast<float>(t)); }
 
+// The music time a frame primed at t actually gets from the offline clock,
+// which counts whole samples.
+float Delivered(double t) { return MusicTimeFromBytes(BytesAtSeconds(t)); }
+
 // Every priming time is a single-precision music time, ascending, before t.
 void ExpectOrderedBefore(const std::vector<double>& times, double t)
 {
     for (size_t i = 0; i < times.size(); ++i) {
         EXPECT_EQ(times[i], static_cast<double>(static_cast<float>(times[i])));
         EXPECT_LT(static_cast<float>(times[i]), static_cast<float>(t));
+        EXPECT_EQ(SegmentIndexAt(Delivered(times[i])), SegmentOf(times[i])) << times[i];
         if (i > 0) {
             EXPECT_LT(times[i - 1], times[i]);
         }
@@ -25,7 +31,7 @@ void ExpectOrderedBefore(const std::vector<double>& times, double t)
 bool AnyIn(const std::vector<double>& times, const BeatWindow& window)
 {
     for (double time : times)
-        if (InWindow(static_cast<float>(time), window)) return true;
+        if (InWindow(Delivered(time), window)) return true;
     return false;
 }
 
@@ -46,7 +52,8 @@ TEST(Seeking, PrimesTheLastFrameOfEveryEarlierSegment)
     for (int k = 1; k <= 12; ++k) {
         const float last = static_cast<float>(times[k - 1]);
         EXPECT_EQ(SegmentIndexAt(last), k);
-        EXPECT_EQ(SegmentIndexAt(std::nextafter(last, std::numeric_limits<float>::infinity())), k + 1);
+        EXPECT_EQ(SegmentIndexAt(Delivered(last)), k);
+        EXPECT_GT(last, SegmentStarts[k] - 0.021); // the segment's last frame at 50 frames a second
     }
     for (size_t i = 12; i < times.size(); ++i) EXPECT_EQ(SegmentOf(times[i]), 13);
 }
