@@ -78,7 +78,7 @@ private:
             if (!failed_) ++written_;
         }
         std::string error;
-        if (!sink_.finish(&error) && error_.empty()) error_ = error;
+        if (!sink_.finish(&error)) error_ = error_.empty() ? error : error_ + "; " + error;
     }
 
     FrameSink& sink_;

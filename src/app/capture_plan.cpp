@@ -101,7 +101,11 @@ std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const st
     if (!songPath.empty()) {
         args.insert(args.end(), {"-ss", Seconds(options.start), "-t", Seconds(duration),
                                  "-i", FileUrl(songPath), "-map", "0:v:0", "-map", "1:a:0",
-                                 "-c:a", "aac", "-b:a", "192k", "-shortest"});
+                                 "-c:a", "aac", "-b:a", "192k",
+                                 // Silence after the song's end (or past it) keeps the
+                                 // pictures whole; -shortest then cuts the sound to them,
+                                 // also when Ctrl-C ends the pictures early.
+                                 "-af", "apad", "-shortest"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
                              "-pix_fmt", "yuv420p", "-movflags", "+faststart",

@@ -21,8 +21,8 @@ std::string FramePngPath(const std::string& folder, int frame);
 bool ValidateCapture(CaptureOptions* options, bool video, std::string* error);
 
 // The encoder's arguments: raw RGBA frames on standard input, the song from
-// songStart for duration seconds (none when songPath is empty), H.264 and AAC
-// in MP4. Paths are passed with the file: prefix so that no name can be read
+// the start for duration seconds, padded with silence where the song is
+// shorter (none when songPath is empty), H.264 and AAC in MP4. Paths are passed with the file: prefix so that no name can be read
 // as an option or another protocol.
 std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const std::string& songPath,
                                          double duration);

@@ -61,7 +61,7 @@ std::string DataFolderWithSong()
     for (const auto& entry : fs::directory_iterator(pack, ignored))
         fs::create_symlink(entry.path(), folder / entry.path().filename(), ignored);
     const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
-                                "sine=frequency=440:duration=30 -ac 2 -ar 44100 -c:a libmp3lame '" +
+                                "sine=frequency=440:duration=200 -ac 2 -ar 44100 -c:a libmp3lame '" +
                                 (folder / "song.mp3").string() + "'";
     if (std::system(command.c_str()) != 0) return pack.string();
     return folder.string();
