@@ -10,4 +10,17 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVEXILOR_TESTS=OFF -DVEXILOR_BEN
 cmake --build build -j "$(nproc)" 2>&1 | grep -E "error|FAILED" || true
 cmake --build build -j "$(nproc)" >/dev/null
 
+# No display server: the show cannot open a window, so show what it looks
+# like instead and say how to record it.
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  sheet="$PWD/build/contact-sheet.png"
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the show cannot open a window."
+  echo "Writing a contact sheet of the whole show instead (one frame every 4 seconds)..."
+  ./build/vexilor --contact-sheet "$sheet"
+  echo "Contact sheet: $sheet"
+  echo "To record the show as a video with its sound: ./run.sh --capture show.mp4 (needs ffmpeg; writes $PWD/show.mp4)"
+  echo "or as numbered PNG frames: ./run.sh --capture frames/"
+  exit 0
+fi
+
 exec ./build/vexilor "$@"

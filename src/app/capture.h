@@ -19,6 +19,7 @@ struct ContactSheetOptions {
     int height = 240;
 };
 
-// Exit codes: 0 on success, 1 on failure (with one clear line on stderr).
+// Exit codes: 0 on success, 1 on failure (with one clear line on stderr),
+// 130 when Ctrl-C stopped a capture (what was written so far stays usable).
 int RunCapture(const CaptureOptions& options);
 int WriteContactSheet(const ContactSheetOptions& options);

@@ -1,0 +1,136 @@
+#include "app/contact_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/bitmap_font.h"
+#include "app/capture.h"
+#include "app/offline_driver.h"
+#include "app/terminal_progress.h"
+#include "platform/png_writer.h"
+#include "sequencer/timeline.h"
+
+namespace {
+constexpr double SmallestStep = 0.02;
+constexpr int MaxFrameSide = 4096;
+constexpr int MaxSheetSide = 32768;
+// Labels are 7 font pixels high; frames this wide or wider get them doubled.
+constexpr int WidthPerFontScale = 160;
+
+void Fill(std::vector<uint8_t>& rgba, int width, int x0, int y0, int x1, int y1,
+          const unsigned char colour[3])
+{
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x0) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+            p[0] = colour[0];
+            p[1] = colour[1];
+            p[2] = colour[2];
+            p[3] = 255;
+        }
+    }
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "vexilor: %s\n", message.c_str());
+    return 1;
+}
+}
+
+std::vector<double> ContactSheetTimes(double every)
+{
+    std::vector<double> times;
+    if (!(every >= SmallestStep)) return times;
+    for (int k = 0;; ++k) {
+        const double t = k * every;
+        if (t > ShowEndTime + 1e-9) break;
+        times.push_back(t);
+    }
+    return times;
+}
+
+std::string ContactSheetLabel(double t, double every)
+{
+    const bool tenths = std::fabs(every * 10 - std::round(every * 10)) < 1e-6;
+    char text[48];
+    std::snprintf(text, sizeof text, tenths ? "%.1fs  seg %d" : "%.2fs  seg %d", t,
+                  SegmentIndexAt(static_cast<float>(t)));
+    return text;
+}
+
+ContactSheetLayout LayoutContactSheet(int frames, int frameWidth, int frameHeight)
+{
+    ContactSheetLayout layout;
+    if (frames <= 0) return layout;
+    layout.columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(frames))));
+    layout.rows = (frames + layout.columns - 1) / layout.columns;
+    layout.frameWidth = frameWidth;
+    layout.frameHeight = frameHeight;
+    layout.fontScale = std::max(1, frameWidth / WidthPerFontScale);
+    layout.labelHeight = (GlyphHeight + 4) * layout.fontScale;
+    layout.gap = 2 * layout.fontScale;
+    layout.width = layout.columns * (frameWidth + layout.gap) + layout.gap;
+    layout.height = layout.rows * (frameHeight + layout.labelHeight + layout.gap) + layout.gap;
+    return layout;
+}
+
+void ContactSheetCell(const ContactSheetLayout& layout, int index, int* x, int* y)
+{
+    const int column = index % layout.columns;
+    const int row = index / layout.columns;
+    *x = layout.gap + column * (layout.frameWidth + layout.gap);
+    *y = layout.gap + row * (layout.frameHeight + layout.labelHeight + layout.gap);
+}
+
+int WriteContactSheet(const ContactSheetOptions& options)
+{
+    if (options.output.empty()) return Fail("--contact-sheet needs FILE.png");
+    if (options.width <= 0 || options.height <= 0 || options.width > MaxFrameSide ||
+        options.height > MaxFrameSide)
+        return Fail("the contact sheet's frame size must be between 1x1 and 4096x4096");
+    if (!(options.every >= SmallestStep) || !std::isfinite(options.every))
+        return Fail("--every must be 0.02 seconds or more");
+    const std::vector<double> times = ContactSheetTimes(options.every);
+    const int count = static_cast<int>(times.size());
+    const ContactSheetLayout layout = LayoutContactSheet(count, options.width, options.height);
+    if (layout.width > MaxSheetSide || layout.height > MaxSheetSide)
+        return Fail("that contact sheet would be too large; use a larger --every or a smaller --size");
+
+    OfflineShow show;
+    std::string error;
+    if (!show.start(OfflineOptions{options.width, options.height}, &error))
+        return Fail("cannot render off screen: " + error);
+
+    std::vector<uint8_t> sheet(static_cast<size_t>(layout.width) * layout.height * 4);
+    Fill(sheet, layout.width, 0, 0, layout.width, layout.height, SheetBackground);
+    const size_t rowBytes = static_cast<size_t>(options.width) * 4;
+    std::fprintf(stderr, "vexilor: drawing %d frames for the contact sheet\n", count);
+    TerminalProgress progress(count, stderr);
+    for (int i = 0; i < count; ++i) {
+        const std::vector<uint8_t> frame = show.renderAt(times[i]);
+        if (frame.size() != rowBytes * options.height)
+            return Fail("the renderer returned no picture for " + std::to_string(times[i]) + " s");
+        int x = 0, y = 0;
+        ContactSheetCell(layout, i, &x, &y);
+        for (int row = 0; row < options.height; ++row)
+            std::memcpy(sheet.data() + (static_cast<size_t>(y + row) * layout.width + x) * 4,
+                        frame.data() + row * rowBytes, rowBytes);
+        const int labelTop = y + options.height;
+        Fill(sheet, layout.width, x, labelTop, x + options.width, labelTop + layout.labelHeight,
+             LabelBackground);
+        DrawText(sheet.data(), layout.width, layout.height, x + 2 * layout.fontScale,
+                 labelTop + 2 * layout.fontScale, ContactSheetLabel(times[i], options.every),
+                 layout.fontScale, LabelInk,
+                 PixelRect{x, labelTop, x + options.width, labelTop + layout.labelHeight});
+        progress.update(i + 1);
+    }
+    progress.finish(count);
+    if (!WritePng(options.output, layout.width, layout.height, sheet.data()))
+        return Fail("cannot write " + options.output);
+    std::fprintf(stderr, "vexilor: wrote the contact sheet (%d frames, %dx%d) to %s\n", count,
+                 layout.width, layout.height, options.output.c_str());
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Where the frames and labels of a contact sheet go.
+#include <string>
+#include <vector>
+
+// The moments shown: 0, every, 2 * every, ... up to the show's end.
+std::vector<double> ContactSheetTimes(double every);
+
+// "96.0s  seg 6": the time (two decimals when every is finer than a tenth)
+// and the segment drawn at it.
+std::string ContactSheetLabel(double t, double every);
+
+struct ContactSheetLayout {
+    int columns = 0;
+    int rows = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int labelHeight = 0; // the strip under each frame
+    int gap = 0;         // between cells and round the edge
+    int fontScale = 1;
+    int width = 0;       // the whole sheet
+    int height = 0;
+};
+
+// A near-square grid, filled row by row.
+ContactSheetLayout LayoutContactSheet(int frames, int frameWidth, int frameHeight);
+// Top-left corner of cell i's frame; its label strip starts right under it.
+void ContactSheetCell(const ContactSheetLayout& layout, int index, int* x, int* y);
+
+constexpr unsigned char SheetBackground[3] = {40, 40, 40};
+constexpr unsigned char LabelBackground[3] = {0, 0, 0};
+constexpr unsigned char LabelInk[3] = {255, 255, 255};

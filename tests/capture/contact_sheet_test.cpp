@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/bitmap_font.h"
+#include "app/capture.h"
+#include "app/contact_sheet.h"
+#include "app/offline_driver.h"
+#include "capture_files.h"
+#include "loader/data_paths.h"
+#include "platform/message.h"
+#include "support/gl_fixture.h"
+
+namespace {
+bool IsColour(const uint8_t* p, const unsigned char colour[3])
+{
+    return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
+}
+
+int CountColour(const Image& image, int x0, int y0, int x1, int y1, const unsigned char colour[3])
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += IsColour(image.at(x, y), colour);
+    return n;
+}
+}
+
+TEST(ContactSheet, TimesLabelsAndGrid)
+{
+    const std::vector<double> times = ContactSheetTimes(4.0);
+    ASSERT_EQ(times.size(), 49u);
+    EXPECT_EQ(times.front(), 0.0);
+    EXPECT_EQ(times.back(), 192.0);
+    EXPECT_EQ(ContactSheetTimes(195.5), (std::vector<double>{0.0, 195.5}));
+    EXPECT_TRUE(ContactSheetTimes(0.0).empty());
+
+    EXPECT_EQ(ContactSheetLabel(96.0, 4.0), "96.0s  seg 6");
+    EXPECT_EQ(ContactSheetLabel(121.0, 0.5), "121.0s  seg 9");
+    EXPECT_EQ(ContactSheetLabel(0.25, 0.25), "0.25s  seg 1");
+
+    struct Case {
+        int frames, columns, rows;
+    };
+    for (const Case c : {Case{49, 7, 7}, Case{5, 3, 2}, Case{1, 1, 1}, Case{10, 4, 3}}) {
+        const ContactSheetLayout layout = LayoutContactSheet(c.frames, 320, 240);
+        EXPECT_EQ(layout.columns, c.columns) << c.frames;
+        EXPECT_EQ(layout.rows, c.rows) << c.frames;
+        int x = 0, y = 0;
+        ContactSheetCell(layout, c.frames - 1, &x, &y);
+        EXPECT_LE(x + 320 + layout.gap, layout.width);
+        EXPECT_EQ(y + 240 + layout.labelHeight + layout.gap, layout.height);
+    }
+}
+
+TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
+{
+    setMessageBoxesEnabled(false);
+    SetDataFolder(DefaultDataFolder());
+    const std::string path = FreshFolder("sheet") + "/sheet.png";
+    const int w = 96, h = 72;
+    ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, 40.0, w, h}), 0);
+
+    Image sheet;
+    ASSERT_TRUE(ReadPng(path, &sheet));
+    const ContactSheetLayout layout = LayoutContactSheet(5, w, h);
+    ASSERT_EQ(layout.columns, 3);
+    ASSERT_EQ(sheet.width, layout.width);
+    ASSERT_EQ(sheet.height, layout.height);
+
+    OfflineShow show;
+    std::string error;
+    ASSERT_TRUE(show.start(OfflineOptions{w, h}, &error)) << error;
+    for (int i = 0; i < 6; ++i) {
+        int x = 0, y = 0;
+        ContactSheetCell(layout, i, &x, &y);
+        const int cellPixels = w * (h + layout.labelHeight);
+        if (i == 5) {
+            EXPECT_EQ(CountColour(sheet, x, y, x + w, y + h + layout.labelHeight, SheetBackground),
+                      cellPixels) << "the sixth cell stays empty";
+            continue;
+        }
+        // The gap left of and above every cell is background.
+        EXPECT_TRUE(IsColour(sheet.at(x - 1, y + h / 2), SheetBackground)) << i;
+        EXPECT_TRUE(IsColour(sheet.at(x + w / 2, y - 1), SheetBackground)) << i;
+
+        const double t = 40.0 * i;
+        const std::vector<uint8_t> frame = show.renderAt(t);
+        ASSERT_EQ(frame.size(), size_t(w) * h * 4);
+        int mismatches = 0;
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                const uint8_t* expected = frame.data() + (size_t(row) * w + column) * 4;
+                const uint8_t* got = sheet.at(x + column, y + row);
+                mismatches += std::memcmp(expected, got, 3) != 0;
+            }
+        EXPECT_EQ(mismatches, 0) << "frame at " << t << " s";
+
+        // The label strip: the expected text, white on black, nothing else.
+        std::vector<uint8_t> strip(size_t(w) * layout.labelHeight * 4, 0);
+        DrawText(strip.data(), w, layout.labelHeight, 2 * layout.fontScale, 2 * layout.fontScale,
+                 ContactSheetLabel(t, 40.0), layout.fontScale, LabelInk,
+                 PixelRect{0, 0, w, layout.labelHeight});
+        int ink = 0, wrong = 0;
+        for (int row = 0; row < layout.labelHeight; ++row)
+            for (int column = 0; column < w; ++column) {
+                const bool white = strip[(size_t(row) * w + column) * 4] == 255;
+                const uint8_t* got = sheet.at(x + column, y + h + row);
+                ink += white;
+                wrong += !IsColour(got, white ? LabelInk : LabelBackground);
+            }
+        EXPECT_GT(ink, 20) << i;
+        EXPECT_EQ(wrong, 0) << "label of cell " << i;
+    }
+}

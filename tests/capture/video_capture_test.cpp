@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/capture.h"
+#include "app/capture_pipeline.h"
+#include "app/capture_plan.h"
+#include "app/ffmpeg_process.h"
+#include "capture_files.h"
+#include "loader/data_paths.h"
+#include "platform/message.h"
+#include "support/gl_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setMessageBoxesEnabled(false);
+        SetDataFolder(DefaultDataFolder());
+    }
+};
+
+double MeanDifference(const Image& a, const Image& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255.0;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return sum / a.rgb.size();
+}
+}
+
+TEST_F(CaptureTest, TwoSecondsToFramesAndToVideoShowTheSamePictures)
+{
+    const std::string folder = FreshFolder("two_seconds") + "/";
+    const CaptureOptions frames{folder, 320, 240, 50, 94.0, 96.0};
+    ASSERT_EQ(RunCapture(frames), 0);
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().extension() == ".png";
+    EXPECT_EQ(count, 100);
+    Image middle;
+    ASSERT_TRUE(ReadPng(FramePngPath(folder, 50), &middle));
+    EXPECT_TRUE(fs::exists(FramePngPath(folder, 99)));
+    EXPECT_EQ(middle.width, 320);
+    EXPECT_EQ(middle.height, 240);
+
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    SetDataFolder(DataFolderWithSong());
+    const std::string video = FreshFolder("two_seconds_video") + "/show.mp4";
+    ASSERT_EQ(RunCapture(CaptureOptions{video, 320, 240, 50, 94.0, 96.0}), 0);
+    EXPECT_EQ(Probe(video, "v:0", "codec_name,width,height,pix_fmt,nb_read_frames"),
+              "h264,320,240,yuv420p,100");
+    EXPECT_EQ(Probe(video, "a:0", "codec_name"), "aac");
+    const double audioSeconds = std::atof(Probe(video, "a:0", "duration").c_str());
+    EXPECT_NEAR(audioSeconds, 2.0, 0.1);
+
+    // Frame 50 of the video against the same frame as a PNG: same picture,
+    // same orientation, within what compression changes.
+    const std::string extracted = FreshFolder("two_seconds_frame") + "/frame50.png";
+    const std::string command = "ffmpeg -hide_banner -loglevel error -y -i '" + video +
+                                "' -vf 'select=eq(n\\,50)' -frames:v 1 '" + extracted + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Image decoded;
+    ASSERT_TRUE(ReadPng(extracted, &decoded));
+    EXPECT_LT(MeanDifference(decoded, middle), 6.0);
+}
+
+TEST_F(CaptureTest, EncoderKeepsColoursAndOrientation)
+{
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    // Quadrants red, green / blue, white, top-down.
+    const int w = 64, h = 48;
+    const uint8_t quadrant[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    std::vector<uint8_t> frame(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = quadrant[(y >= h / 2) * 2 + (x >= w / 2)];
+            uint8_t* p = frame.data() + (size_t(y) * w + x) * 4;
+            p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+        }
+    const std::string folder = FreshFolder("quadrants");
+    const CaptureOptions options{folder + "/q.mp4", w, h, 50, 0.0, 0.2};
+    std::string error;
+    auto sink = MakeVideoSink(FindOnPath("ffmpeg"), FfmpegArguments(options, "", 0.2), frame.size(), &error);
+    ASSERT_TRUE(sink) << error;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(sink->put(i, frame, &error)) << error;
+    ASSERT_TRUE(sink->finish(&error)) << error;
+    EXPECT_EQ(Probe(options.output, "v:0", "nb_read_frames"), "10");
+
+    const std::string png = folder + "/q.png";
+    ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -y -i '" + options.output +
+                           "' -frames:v 1 '" + png + "'").c_str()), 0);
+    Image decoded;
+    ASSERT_TRUE(ReadPng(png, &decoded));
+    for (int q = 0; q < 4; ++q) {
+        const uint8_t* got = decoded.at((q % 2) * w / 2 + w / 4, (q / 2) * h / 2 + h / 4);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], quadrant[q][c], 24) << "quadrant " << q;
+    }
+}
+
+TEST_F(CaptureTest, SameRangeTwiceGivesIdenticalFrames)
+{
+    const std::string a = FreshFolder("repeat_a") + "/";
+    const std::string b = FreshFolder("repeat_b") + "/";
+    const CaptureOptions options{a, 160, 120, 50, 96.0, 96.3};
+    ASSERT_EQ(RunCapture(options), 0);
+    CaptureOptions again = options;
+    again.output = b;
+    ASSERT_EQ(RunCapture(again), 0);
+    for (int frame = 0; frame < 15; ++frame) {
+        Image first, second;
+        ASSERT_TRUE(ReadPng(FramePngPath(a, frame), &first)) << frame;
+        ASSERT_TRUE(ReadPng(FramePngPath(b, frame), &second)) << frame;
+        EXPECT_EQ(first.rgb, second.rgb) << "frame " << frame;
+    }
+}
+
+TEST_F(CaptureTest, MissingFfmpegSaysHowToInstallItAndWritesNothing)
+{
+    const std::string emptyPath = FreshFolder("no_tools");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", emptyPath.c_str(), 1);
+    const std::string video = emptyPath + "/show.mp4";
+    testing::internal::CaptureStderr();
+    const int code = RunCapture(CaptureOptions{video, 320, 240, 50, 0.0, 1.0});
+    const std::string message = testing::internal::GetCapturedStderr();
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(message.find("ffmpeg"), std::string::npos) << message;
+    EXPECT_NE(message.find("sudo apt-get install ffmpeg"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_FALSE(fs::exists(video));
+}
+
+TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
+{
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    SetDataFolder(DataFolderWithSong());
+    const std::string video = FreshFolder("interrupted") + "/show.mp4";
+    const CaptureOptions options{video, 64, 48, 50, 0.0, 195.5};
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        // ffmpeg creates its output as it starts, once the show has loaded.
+        while (!done && !fs::exists(video)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!done) kill(getpid(), SIGINT);
+    });
+    const int code = RunCapture(options);
+    done = true;
+    interrupter.join();
+    ASSERT_EQ(code, 130);
+    const int frames = std::atoi(Probe(video, "v:0", "nb_read_frames").c_str());
+    EXPECT_GE(frames, 1);
+    EXPECT_LT(frames, CaptureFrameCount(0.0, 195.5, 50));
+    EXPECT_EQ(Probe(video, "a:0", "codec_name"), "aac");
+    const double audioSeconds = std::atof(Probe(video, "a:0", "duration").c_str());
+    EXPECT_LT(audioSeconds, frames / 50.0 + 0.5) << "the sound is cut with the pictures";
+}
+
+TEST_F(CaptureTest, UnusableOutputsFailWithAMessage)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCapture(CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0}), 1);
+    EXPECT_EQ(RunCapture(CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0}),
+              1);
+    EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 1);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
+}
