@@ -29,8 +29,9 @@ void UseDataFolder()
 {
     setMessageBoxesEnabled(false);
     const char* env = std::getenv("VEXILOR_DATA");
-    const std::filesystem::path beside = std::filesystem::canonical("/proc/self/exe").parent_path() / "data";
-    SetDataFolder(env && *env ? env : beside.string());
+    // The data pack is built beside the vexilor executable, one folder up.
+    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+    SetDataFolder(env && *env ? env : (build / "data").string());
 }
 
 void Capture(benchmark::State& state, bool video)
