@@ -1,5 +1,7 @@
 #include "platform/offscreen_context.h"
 
+#include "platform/framebuffer_object.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -51,34 +53,22 @@ void OffscreenContext::makeCurrent()
 {
     eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                    static_cast<EGLContext>(context_));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer);
 }
 
 void OffscreenContext::destroyFramebuffer()
 {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-    framebuffer_ = colourBuffer_ = depthBuffer_ = 0;
+    DeleteFramebufferObject(offscreen_);
 }
 
 bool OffscreenContext::resize(int width, int height)
 {
     destroyFramebuffer();
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colourBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    const bool complete = CreateFramebufferObject(offscreen_, width, height);
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return complete;
 }
 
 std::vector<uint8_t> OffscreenContext::readPixels() const

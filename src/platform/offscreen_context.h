@@ -2,6 +2,7 @@
 // A desktop-GL compatibility context with no window and no display server
 // (EGL on Mesa's surfaceless platform), drawing into a framebuffer object
 // with colour, depth and stencil.
+#include "platform/framebuffer_object.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +33,7 @@ private:
 
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffer_ = 0;
-    unsigned colourBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
+    FramebufferObject offscreen_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/framebuffer_object.h"
+
 #include <SDL.h>
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
@@ -42,11 +44,9 @@ bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)
 Window::~Window()
 {
     if (context_) {
-        if (framebuffer_) {
+        if (offscreen_.framebuffer) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &framebuffer_);
-            glDeleteRenderbuffers(1, &colourBuffer_);
-            glDeleteRenderbuffers(1, &depthBuffer_);
+            DeleteFramebufferObject(offscreen_);
         }
         SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -111,22 +111,9 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
 
 bool Window::createFramebuffer(int width, int height)
 {
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colourBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    if (CreateFramebufferObject(offscreen_, width, height)) return true;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &colourBuffer_);
-    glDeleteRenderbuffers(1, &depthBuffer_);
-    framebuffer_ = colourBuffer_ = depthBuffer_ = 0;
+    DeleteFramebufferObject(offscreen_);
     return false;
 }
 
@@ -137,7 +124,7 @@ void Window::drawableSize(int* width, int* height) const
 
 void Window::present()
 {
-    if (framebuffer_) {
+    if (offscreen_.framebuffer) {
         // The show's own state (scissor, colour mask, clear colour) is left as it was.
         const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
         GLboolean mask[4];
@@ -155,14 +142,14 @@ void Window::present()
         const int fitHeight = std::max(1, int(showHeight_ * scale + 0.5));
         const int x0 = (width - fitWidth) / 2;
         const int y0 = (height - fitHeight) / 2;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glBlitFramebuffer(0, 0, showWidth_, showHeight_, x0, y0, x0 + fitWidth, y0 + fitHeight, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
         SDL_GL_SwapWindow(AsWindow(window_));
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer);
 
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         glColorMask(mask[0], mask[1], mask[2], mask[3]);

@@ -3,6 +3,7 @@
 // borderless window over the whole desktop where the show draws at its chosen
 // size into a framebuffer object that is scaled to fit (black bars keep the
 // aspect). The desktop's own mode never changes.
+#include "platform/framebuffer_object.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     bool open(const WindowSettings& settings, std::string* message, std::string* detail);
 
     // True when the show draws into the scaled framebuffer (full screen).
-    bool scaled() const { return framebuffer_ != 0; }
+    bool scaled() const { return offscreen_.framebuffer != 0; }
 
     // The window's drawable size in pixels (HiDPI aware).
     void drawableSize(int* width, int* height) const;
@@ -51,9 +52,7 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     uint32_t windowId_ = 0;
-    unsigned framebuffer_ = 0;
-    unsigned colourBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
+    FramebufferObject offscreen_;
     int showWidth_ = 0;
     int showHeight_ = 0;
     bool videoStarted_ = false;

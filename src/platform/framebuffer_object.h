@@ -1,0 +1,16 @@
+#pragma once
+// The framebuffer the show draws into when it is not the window itself (scaled
+// full screen, off screen): RGBA colour plus 24-bit depth and 8-bit stencil.
+
+struct FramebufferObject {
+    unsigned framebuffer = 0;
+    unsigned colour = 0;
+    unsigned depthStencil = 0;
+};
+
+// Creates the buffers at the given size and leaves the framebuffer bound.
+// False when the driver reports it incomplete (the buffers are kept; delete them).
+bool CreateFramebufferObject(FramebufferObject& target, int width, int height);
+
+// Deletes whatever exists of it and zeroes the names. Does not rebind.
+void DeleteFramebufferObject(FramebufferObject& target);
