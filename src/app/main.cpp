@@ -15,6 +15,7 @@
 #include "app/version.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
+#include "scenes/flights.h"
 
 namespace {
 // llvmpipe frees and re-faults tens of kilobytes of per-frame state at every
@@ -53,6 +54,15 @@ int main(int argc, char** argv)
     KeepHeapMemory();
     // Unattended runs (tests, kiosks) get their messages on stderr only.
     if (const char* quiet = std::getenv("VEXILOR_NO_MESSAGE_BOXES"); quiet && *quiet) setMessageBoxesEnabled(false);
+    // A way round a driver that draws the batched flights wrongly, and the
+    // reference for comparing speeds.
+    if (const char* path = std::getenv("VEXILOR_FLIGHTS"); path && *path) {
+        const std::string name = path;
+        if (name == "plain") SetTwistPath(TwistPath::Plain);
+        else if (name == "batched") SetTwistPath(TwistPath::Batched);
+        else if (name != "fastest")
+            std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", path);
+    }
     Flags flags;
     std::string error;
     if (!ParseFlags(std::vector<std::string>(argv + 1, argv + argc), &flags, &error)) {

@@ -6,6 +6,8 @@
 
 namespace {
 bool boxesEnabled = true;
+int shown = 0;
+std::string lastShown;
 
 bool WindowSystemPresent()
 {
@@ -20,8 +22,20 @@ void setMessageBoxesEnabled(bool enabled)
     boxesEnabled = enabled;
 }
 
+int messagesShown()
+{
+    return shown;
+}
+
+const std::string& lastMessage()
+{
+    return lastShown;
+}
+
 void showMessage(const std::string& text, const std::string& caption)
 {
+    ++shown;
+    lastShown = text;
     std::fprintf(stderr, "vexilor: %s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     if (boxesEnabled && WindowSystemPresent())

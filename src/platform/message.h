@@ -7,3 +7,8 @@ void showMessage(const std::string& text, const std::string& caption);
 
 // Offline and headless runs, and tests, turn the boxes off: stderr only.
 void setMessageBoxesEnabled(bool enabled);
+
+// How many messages have been shown in this run, and the text of the last
+// one (empty before the first).
+int messagesShown();
+const std::string& lastMessage();

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "effects/mesh.h"
+#include "scenes/strip_batch.h"
 #include "scenes/strip_scissor.h"
+#include "scenes/strip_scissor_array.h"
 #include "scenes/tunnels.h"
 #include "shell/gl.h"
 #include "shell/show_state.h"
@@ -40,13 +45,92 @@ constexpr int SphereSegments = 40;
 constexpr int SphereRings = 10;
 constexpr float SphereScale = 4.5f;
 constexpr float FogDensity = 0.025f;
-constexpr float TwistRange = 0.8f;
 
 struct Variant {
     bool ready = false;
     Mesh sphere;
     GLuint list = 0;
+    std::vector<TwistBox> boxes; // the list's boxes, for the batched strips
+    bool batched = false;
 };
+
+TwistPath twistPath = TwistPath::Fastest;
+TwistPath lastFramePath = TwistPath::Plain;
+StripBatch stripBatch;
+StripScissorArray scissorArray;
+bool scissorArrayTried = false;
+
+// The batched strips need fog coordinates (OpenGL 1.4 or EXT_fog_coord).
+bool DriverHasFogCoordinates()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int major = 0, minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 4)))
+        return true;
+    return extensions && std::strstr(extensions, "GL_EXT_fog_coord") != nullptr;
+}
+
+// The scissor boxes cover columns 0..width-1 and the batch clips only rows,
+// so it stands in for the scissor only where the viewport is the window.
+bool ViewportIsTheWindow()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return viewport[0] == 0 && viewport[1] == 0 && viewport[2] == displayMode.width &&
+           viewport[3] == displayMode.height;
+}
+
+void PointArraysAt(const StripVertices& vertices)
+{
+    glVertexPointer(4, GL_FLOAT, 0, vertices.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, vertices.texCoords.data());
+    glFogCoordPointer(GL_FLOAT, 0, vertices.fogCoords.data());
+}
+
+// The strip loop's picture from one vertex array; leaves the scissor box and
+// the matrices as the loop does. The last run's texture stays bound.
+void DrawBatchedTwist(const Variant& variant, float phase)
+{
+    TwistView view;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+    view.viewportY = viewport[1];
+    view.viewportHeight = viewport[3];
+    BuildStripBatch(variant.boxes.data(), int(variant.boxes.size()), view, phase, displayMode.height, stripBatch);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FOG_COORDINATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_FOG_COORDINATE_ARRAY);
+    PointArraysAt(stripBatch.triangles);
+    for (const StripBatch::Run& run : stripBatch.runs) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    PointArraysAt(stripBatch.nearCut);
+    scissorArray.draw(stripBatch.nearCut, stripBatch.nearCutRuns, displayMode.width, displayMode.height);
+    glDisableClientState(GL_FOG_COORDINATE_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FRAGMENT_DEPTH);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    // The plain loop leaves the last strip's scissor box behind.
+    const ScissorBox last = StripScissorBox(StripCount, displayMode.width, displayMode.height);
+    glScissor(last.x, last.y, last.width, last.height);
+}
 
 Variant mast;
 Variant pillars;
@@ -61,11 +145,23 @@ void SetUpVariant(Variant& variant, const Box (&boxes)[N])
 
     variant.list = glGenLists(1);
     glNewList(variant.list, GL_COMPILE);
+    variant.boxes.clear();
     for (const Box& box : boxes) {
+        const unsigned texture = textureTable.generated[box.generatedTexture - 1];
         DrawTexturedBox(box.centre[0], box.centre[1], box.centre[2], box.half[0], box.half[1], box.half[2],
-                        box.repeatS, box.repeatT, textureTable.generated[box.generatedTexture - 1]);
+                        box.repeatS, box.repeatT, texture);
+        variant.boxes.push_back({{box.centre[0], box.centre[1], box.centre[2]},
+                                 {box.half[0], box.half[1], box.half[2]},
+                                 box.repeatS,
+                                 box.repeatT,
+                                 texture});
     }
     glEndList();
+    variant.batched = twistPath != TwistPath::Plain && DriverHasFogCoordinates();
+    if (variant.batched && twistPath == TwistPath::Fastest && !scissorArrayTried) {
+        scissorArrayTried = true;
+        scissorArray.create();
+    }
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDisable(GL_LIGHTING);
@@ -74,6 +170,14 @@ void SetUpVariant(Variant& variant, const Box (&boxes)[N])
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     variant.ready = true;
+}
+
+void DrawSphere(const Variant& variant, float time)
+{
+    glPushMatrix();
+    glRotatef(0.2f * time * 80.0f + 10.0f, 1.0f, 0.5f, 0.3f);
+    DrawMesh(variant.sphere);
+    glPopMatrix();
 }
 
 // The view with orbit angle a, twist phase b, look-at x c and eye distance d;
@@ -103,11 +207,14 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
     variant.sphere.scale[0] = variant.sphere.scale[1] = variant.sphere.scale[2] = SphereScale;
     variant.sphere.translation[2] = 0.0f;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    glRotatef(0.2f * time * 80.0f + 10.0f, 1.0f, 0.5f, 0.3f);
-    DrawMesh(variant.sphere);
-    glPopMatrix();
+    // Batched, the sphere goes last, so that the boxes in front of it spare
+    // its shading there. It lies farther out than any box reaches (radius 45
+    // round the origin, every box corner within 30 of it), so the picture is the same.
+    const bool batched = variant.batched && ViewportIsTheWindow();
+    lastFramePath = !batched ? TwistPath::Plain : scissorArray.ready() ? TwistPath::Fastest : TwistPath::Batched;
+    if (!batched) DrawSphere(variant, time);
 
+    glPushMatrix();
     if (isMast) {
         if (layout == 0) {
             glTranslatef(5.0f, 0.0f, 0.0f);
@@ -119,7 +226,17 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
             glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
         }
     }
-    DrawScanlineTwist(variant.list, b);
+    if (batched) {
+        DrawBatchedTwist(variant, b);
+    } else {
+        DrawScanlineTwist(variant.list, b);
+    }
+    glPopMatrix();
+    if (batched) {
+        DrawSphere(variant, time);
+        // The loop's boxes unbind their textures at the end.
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glPopMatrix();
 }
 
@@ -169,7 +286,7 @@ void DrawScanlineTwist(unsigned list, float phase)
         glPushMatrix();
         const ScissorBox box = StripScissorBox(i, width, height);
         glScissor(box.x, box.y, box.width, box.height);
-        glRotatef(360.0f * std::sin(phase + (TwistRange / StripCount) * i), 0.0f, 1.0f, 0.0f);
+        glRotatef(StripTwistDegrees(i, phase), 0.0f, 1.0f, 0.0f);
         glCallList(list);
         glPopMatrix();
     }
@@ -186,8 +303,21 @@ void DrawPillarFlight()
     DrawFlight(pillars, PillarBoxes, 0, false);
 }
 
+void SetTwistPath(TwistPath path)
+{
+    twistPath = path;
+}
+
+TwistPath LastTwistPath()
+{
+    return lastFramePath;
+}
+
 void ResetFlights()
 {
     mast = Variant{};
     pillars = Variant{};
+    lastFramePath = TwistPath::Plain;
+    scissorArray.forget();
+    scissorArrayTried = false;
 }

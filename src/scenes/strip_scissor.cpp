@@ -13,3 +13,8 @@ ScissorBox StripScissorBox(int i, int width, int height)
     box.height = height / StripCount + 1;
     return box;
 }
+
+float StripTwistDegrees(int i, float phase)
+{
+    return 360.0f * std::sin(phase + (TwistRange / StripCount) * i);
+}

@@ -13,3 +13,8 @@ struct ScissorBox {
 
 // Strip i (1..StripCount) of a width x height window.
 ScissorBox StripScissorBox(int i, int width, int height);
+
+// Degrees strip i (1..StripCount) turns the structure about y: the twist
+// grows by TwistRange radians from the top strip to the bottom one.
+constexpr float TwistRange = 0.8f;
+float StripTwistDegrees(int i, float phase);

@@ -2,22 +2,13 @@
 
 #include <cmath>
 
+#include "scenes/box_faces.h"
 #include "scenes/winding_tunnel_points.h"
 #include "shell/camera.h"
 #include "shell/gl.h"
 #include "shell/show_state.h"
 
 namespace {
-
-// Corner signs of the six faces of an axis-aligned box, four corners each.
-constexpr signed char BoxFaces[6][4][3] = {
-    {{+1, +1, -1}, {-1, +1, -1}, {-1, -1, -1}, {+1, -1, -1}},
-    {{-1, +1, +1}, {+1, +1, +1}, {+1, -1, +1}, {-1, -1, +1}},
-    {{-1, +1, -1}, {-1, +1, +1}, {-1, -1, +1}, {-1, -1, -1}},
-    {{+1, +1, +1}, {+1, +1, -1}, {+1, -1, -1}, {+1, -1, +1}},
-    {{-1, -1, -1}, {-1, -1, +1}, {+1, -1, +1}, {+1, -1, -1}},
-    {{-1, +1, +1}, {-1, +1, -1}, {+1, +1, -1}, {+1, +1, +1}},
-};
 
 constexpr int WindingColumns = 30;
 constexpr int WindingRingGaps = 12;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,11 @@ protected:
         setMessageBoxesEnabled(false);
         folder = std::filesystem::temp_directory_path() / ("vexilor-block-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
+        SetUpScene();
+    }
+    // Data folder, pictures and projection, after each new context.
+    void SetUpScene()
+    {
         SetDataFolder(folder.string());
         textureTable.images[0] = SolidTexture(0, 0, 255);     // the sky
         textureTable.images[8] = SolidTexture(255, 255, 255); // projected onto the blocks
@@ -46,6 +52,29 @@ protected:
     }
     std::filesystem::path folder;
 };
+
+// A missing or bad model is reported once, at the first frame, and the
+// scene goes on with its sky alone.
+TEST_F(BlockSceneRender, AMissingOrBadModelIsReportedOnceAndTheSkyStillShows)
+{
+    for (const bool present : {false, true}) {
+        if (present) {
+            StartContext(640, 480);
+            SetUpScene();
+            std::FILE* file = std::fopen((folder / "block1.md2").string().c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fputs("not a model at all", file);
+            std::fclose(file);
+        }
+        const int before = messagesShown();
+        DrawFrames(3);
+        EXPECT_EQ(messagesShown(), before + 1);
+        EXPECT_EQ(lastMessage(), present ? "MD2 : Invalide Header!" : "MD2 : File not found!");
+        const Rgba centre = MeanColour(310, 230, 330, 250);
+        EXPECT_LT(centre.r, 30);
+        EXPECT_GT(centre.b, 150);
+    }
+}
 
 TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
 {

@@ -80,17 +80,22 @@ std::string GlFixture::SavePng(const std::string& name)
 
 unsigned GlFixture::SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    uint8_t texels[4 * 4 * 4];
+    std::vector<uint8_t> texels(4 * 4 * 4);
     for (int i = 0; i < 16; ++i) {
         texels[i * 4 + 0] = r;
         texels[i * 4 + 1] = g;
         texels[i * 4 + 2] = b;
         texels[i * 4 + 3] = a;
     }
+    return TextureFromTexels(4, 4, texels);
+}
+
+unsigned GlFixture::TextureFromTexels(int width, int height, const std::vector<uint8_t>& rgba)
+{
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -33,6 +33,8 @@ protected:
 
     // Creates a GL texture of one colour (RGBA, 4 x 4), GL_REPEAT, linear.
     static unsigned SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+    // The same from width x height RGBA texels, rows bottom-up as GL reads them.
+    static unsigned TextureFromTexels(int width, int height, const std::vector<uint8_t>& rgba);
 
     std::unique_ptr<OffscreenContext> context;
     int width = 0;
