@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int Slots = 16;
+constexpr GLuint SlotLocation = 1;
 
 bool HasExtension(const char* name)
 {
@@ -64,6 +65,8 @@ bool StripScissorArray::create()
     GLint ok = GL_FALSE;
     if (linked) {
         glAttachShader(linked, shader);
+        // Generic attribute 0 would alias gl_Vertex.
+        glBindAttribLocation(linked, SlotLocation, "stripSlot");
         glLinkProgram(linked);
         glGetProgramiv(linked, GL_LINK_STATUS, &ok);
     }
