@@ -1,21 +1,113 @@
 #include "texgen/machine_state.h"
 
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXILOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXILOR_ADDRESS_SANITIZER 1
+#endif
+#if defined(VEXILOR_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// One block of memory for all seven buffers, advised for huge pages: touching
+// 1.75 MB page by page costs ~5 ms of page faults on some machines, one huge
+// page ~0.1 ms. A guard page sits before, between and after the buffers;
+// AddressSanitizer is told they are off limits, so that a run past one
+// buffer's end is caught rather than landing in the next.
+#if defined(__linux__)
+#include <sys/mman.h>
+#define VEXILOR_BUFFER_ARENA 1
+#endif
 
 uint8_t ShadeTable[256][256];
 uint32_t noiseSeed = 0;
 
 namespace {
 
-struct WorkBuffers {
-    std::vector<uint32_t> layers[LayerCount];
-    std::vector<uint32_t> scratchA;
-    std::vector<uint32_t> scratchB;
-    std::vector<float> noise;
-};
+constexpr int BufferCount = LayerCount + 3; // layers, two scratch buffers, noise
+constexpr size_t BufferBytes = size_t(LayerPixels) * 4;
+static_assert(sizeof(uint32_t) == 4 && sizeof(float) == 4, "every buffer holds 4-byte elements");
 
-WorkBuffers workBuffers;
+// Where each buffer starts: layers 0..3, scratch A, scratch B, noise.
+void* buffers[BufferCount] = {};
 bool buffersReady = false;
+
+#if defined(VEXILOR_BUFFER_ARENA)
+constexpr size_t HugePage = size_t(2) << 20;
+constexpr size_t Guard = 4096;
+constexpr size_t UsedBytes = Guard + BufferCount * (BufferBytes + Guard);
+constexpr size_t ArenaBytes = (UsedBytes + HugePage - 1) / HugePage * HugePage;
+void* mapping = nullptr;
+size_t mappingBytes = 0;
+char* arena = nullptr;
+
+// Marks [at, at + bytes) as not to be touched (or, with false, as usable again).
+void OffLimits(char* at, size_t bytes, bool offLimits)
+{
+#if defined(VEXILOR_ADDRESS_SANITIZER)
+    if (offLimits) {
+        ASAN_POISON_MEMORY_REGION(at, bytes);
+    } else {
+        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
+    }
+#else
+    (void)at, (void)bytes, (void)offLimits;
+#endif
+}
+
+bool AllocateBuffers()
+{
+    // Mapped with a huge page's slack, so that the arena can start on one.
+    mappingBytes = ArenaBytes + HugePage;
+    void* map = mmap(nullptr, mappingBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return false;
+    mapping = map;
+    arena = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(map) + HugePage - 1) & ~uintptr_t(HugePage - 1));
+#if defined(MADV_HUGEPAGE)
+    madvise(arena, ArenaBytes, MADV_HUGEPAGE);
+#endif
+    OffLimits(arena, ArenaBytes, true);
+    for (int i = 0; i < BufferCount; ++i) {
+        char* start = arena + Guard + size_t(i) * (BufferBytes + Guard);
+        OffLimits(start, BufferBytes, false);
+        buffers[i] = start;
+    }
+    return true;
+}
+
+void ReleaseBuffers()
+{
+    if (!mapping) return;
+    OffLimits(arena, ArenaBytes, false);
+    munmap(mapping, mappingBytes);
+    mapping = nullptr;
+    arena = nullptr;
+}
+#else
+std::vector<uint32_t> storage[BufferCount];
+
+bool AllocateBuffers()
+{
+    for (int i = 0; i < BufferCount; ++i) {
+        storage[i].assign(LayerPixels, 0u);
+        buffers[i] = storage[i].data();
+    }
+    return true;
+}
+
+void ReleaseBuffers()
+{
+    for (auto& buffer : storage) std::vector<uint32_t>().swap(buffer);
+}
+#endif
 bool shadeTableBuilt = false;
 
 void BuildShadeTable()
@@ -37,28 +129,28 @@ void InitGenerator()
         BuildShadeTable();
         shadeTableBuilt = true;
     }
-    for (auto& layer : workBuffers.layers) layer.assign(LayerPixels, 0u);
-    workBuffers.scratchA.assign(LayerPixels, 0u);
-    workBuffers.scratchB.assign(LayerPixels, 0u);
-    workBuffers.noise.assign(LayerPixels, 0.0f);
+    if (buffersReady) {
+        // Fresh memory is zero; buffers kept from a run are cleared to match.
+        for (void* buffer : buffers) std::memset(buffer, 0, BufferBytes);
+        return;
+    }
+    if (!AllocateBuffers()) throw std::bad_alloc();
     buffersReady = true;
 }
 
 void FreeWorkBuffers()
 {
-    for (auto& layer : workBuffers.layers) std::vector<uint32_t>().swap(layer);
-    std::vector<uint32_t>().swap(workBuffers.scratchA);
-    std::vector<uint32_t>().swap(workBuffers.scratchB);
-    std::vector<float>().swap(workBuffers.noise);
+    ReleaseBuffers();
+    for (void*& buffer : buffers) buffer = nullptr;
     buffersReady = false;
 }
 
 bool WorkBuffersReady() { return buffersReady; }
 
-uint32_t* Layer(int n) { return workBuffers.layers[n].data(); }
-uint32_t* ScratchA() { return workBuffers.scratchA.data(); }
-uint32_t* ScratchB() { return workBuffers.scratchB.data(); }
-float* NoiseBuffer() { return workBuffers.noise.data(); }
+uint32_t* Layer(int n) { return static_cast<uint32_t*>(buffers[n]); }
+uint32_t* ScratchA() { return static_cast<uint32_t*>(buffers[LayerCount]); }
+uint32_t* ScratchB() { return static_cast<uint32_t*>(buffers[LayerCount + 1]); }
+float* NoiseBuffer() { return static_cast<float*>(buffers[LayerCount + 2]); }
 
 void WriteChannelPlane(uint32_t* layer, int channel, const uint32_t* values)
 {
