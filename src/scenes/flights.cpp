@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "effects/mesh.h"
@@ -12,6 +10,7 @@
 #include "scenes/strip_scissor_array.h"
 #include "scenes/tunnels.h"
 #include "shell/gl.h"
+#include "shell/gl_extensions.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -63,12 +62,7 @@ bool scissorArrayTried = false;
 // The batched strips need fog coordinates (OpenGL 1.4 or EXT_fog_coord).
 bool DriverHasFogCoordinates()
 {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    int major = 0, minor = 0;
-    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 4)))
-        return true;
-    return extensions && std::strstr(extensions, "GL_EXT_fog_coord") != nullptr;
+    return GlVersionAtLeast(1, 4) || HasGlExtension("GL_EXT_fog_coord");
 }
 
 // The scissor boxes cover columns 0..width-1 and the batch clips only rows,
@@ -93,12 +87,11 @@ void PointArraysAt(const StripVertices& vertices)
 void DrawBatchedTwist(const Variant& variant, float phase)
 {
     TwistView view;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
     glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-    view.viewportY = viewport[1];
-    view.viewportHeight = viewport[3];
+    // The caller has checked that the viewport is the window.
+    view.viewportY = 0;
+    view.viewportHeight = displayMode.height;
     BuildStripBatch(variant.boxes.data(), int(variant.boxes.size()), view, phase, displayMode.height, stripBatch);
 
     glMatrixMode(GL_PROJECTION);

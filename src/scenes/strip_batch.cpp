@@ -232,7 +232,6 @@ void AddBox(const TwistBox& box, int strip, const StripMatrices& m, const FrameV
     // Corner c has the sign +1 on axis k when bit k of c is set.
     ClipVertex corners[8];
     bool allInFront = true;
-    float minY = 0.0f, maxY = 0.0f;
     for (int c = 0; c < 8; ++c) {
         const float p[3] = {
             box.centre[0] + ((c & 1) ? box.half[0] : -box.half[0]),
@@ -246,13 +245,16 @@ void AddBox(const TwistBox& box, int strip, const StripMatrices& m, const FrameV
         }
         v[6] = std::fabs(m.eyeZ[0] * p[0] + m.eyeZ[1] * p[1] + m.eyeZ[2] * p[2] + m.eyeZ[3]);
         if (!(v[2] + v[3] > 0.0f && v[3] > 0.0f)) allInFront = false;
-        if (allInFront) {
-            const float y = v[1] / v[3];
-            minY = (c == 0 || y < minY) ? y : minY;
-            maxY = (c == 0 || y > maxY) ? y : maxY;
-        }
     }
-    if (allInFront && (maxY < low || minY > high)) return;
+    if (allInFront) {
+        // The box's picture lies within its corners' span of rows.
+        float minY = corners[0].v[1] / corners[0].v[3], maxY = minY;
+        for (const ClipVertex& c : corners) {
+            minY = std::min(minY, c.v[1] / c.v[3]);
+            maxY = std::max(maxY, c.v[1] / c.v[3]);
+        }
+        if (maxY < low || minY > high) return;
+    }
 
     // Faces turned away from the eye lie behind the box's front unless the
     // near plane cuts into the box where it can be seen.

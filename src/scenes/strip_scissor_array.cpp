@@ -1,26 +1,15 @@
 #include "scenes/strip_scissor_array.h"
 
-#include <cstring>
 #include <string>
 
 #include "scenes/strip_scissor.h"
 #include "shell/gl.h"
+#include "shell/gl_extensions.h"
 
 namespace {
 
 constexpr int Slots = 16;
 constexpr GLuint SlotLocation = 1;
-
-bool HasExtension(const char* name)
-{
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
-        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-    }
-    return false;
-}
 
 // The fixed-function vertex stage with identity matrices, plus the slot.
 std::string ShaderSource(const char* extension)
@@ -45,11 +34,11 @@ bool StripScissorArray::create()
     program = 0;
     slotAttribute = -1;
     const char* extension = nullptr;
-    if (HasExtension("GL_ARB_shader_viewport_layer_array"))
+    if (HasGlExtension("GL_ARB_shader_viewport_layer_array"))
         extension = "GL_ARB_shader_viewport_layer_array";
-    else if (HasExtension("GL_AMD_vertex_shader_viewport_index"))
+    else if (HasGlExtension("GL_AMD_vertex_shader_viewport_index"))
         extension = "GL_AMD_vertex_shader_viewport_index";
-    if (!extension || !HasExtension("GL_ARB_viewport_array")) return false;
+    if (!extension || !HasGlExtension("GL_ARB_viewport_array")) return false;
     GLint viewports = 0;
     glGetIntegerv(GL_MAX_VIEWPORTS, &viewports);
     if (viewports < Slots) return false;

@@ -33,11 +33,11 @@ void DrawBoxFaces(float x, float y, float z, float hx, float hy, float hz,
     glEnd();
 }
 
-void SetUpBoxTunnel()
+// The GL state both tunnels' set-ups leave: black clear colour, no fog or
+// lighting, depth test and texturing on, no texture-coordinate generation,
+// blending on.
+void SetTunnelState()
 {
-    camera.target[0] = 0.0f;
-    camera.target[1] = 0.0f;
-    camera.target[2] = 10.0f;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
@@ -46,20 +46,21 @@ void SetUpBoxTunnel()
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_BLEND);
+}
+
+void SetUpBoxTunnel()
+{
+    camera.target[0] = 0.0f;
+    camera.target[1] = 0.0f;
+    camera.target[2] = 10.0f;
+    SetTunnelState();
     boxTunnelReady = true;
 }
 
 void SetUpWindingTunnel()
 {
     camera.fovY = 100.0f;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_BLEND);
+    SetTunnelState();
     TunnelTexture = textureTable.generated[0];
     windingTunnelReady = true;
 }

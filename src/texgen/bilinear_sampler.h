@@ -6,6 +6,20 @@
 
 #include "texgen/texture_machine.h"
 
+// The four pixels round (ix, iy), wrapping at the layer's edges: p00 at
+// (ix, iy), p10 one to the right, p01 one down, p11 both.
+struct Corners {
+    uint32_t p00, p10, p01, p11;
+
+    static Corners At(const uint32_t* layer, int ix, int iy)
+    {
+        const uint32_t* row0 = layer + iy * LayerSize;
+        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
+        const int ix1 = (ix + 1) & 255;
+        return {row0[ix], row0[ix1], row1[ix], row1[ix1]};
+    }
+};
+
 struct ExactSampler {
     static uint32_t Sample(const uint32_t* layer, float x, float y)
     {
@@ -20,10 +34,8 @@ struct ExactSampler {
         const double fx = float(xd) - ix;
         const double fy = float(yd) - iy;
 
-        const uint32_t* row0 = layer + iy * LayerSize;
-        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
-        const int ix1 = (ix + 1) & 255;
-        const uint32_t p00 = row0[ix], p10 = row0[ix1], p01 = row1[ix], p11 = row1[ix1];
+        const Corners k = Corners::At(layer, ix, iy);
+        const uint32_t p00 = k.p00, p10 = k.p10, p01 = k.p01, p11 = k.p11;
         uint32_t result = 0;
         for (int shift = 16; shift >= 0; shift -= 8) {
             const int c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
@@ -45,10 +57,8 @@ struct FastSampler {
         const int ix = (fixedX >> 8) & 255, fx = fixedX & 255;
         const int iy = (fixedY >> 8) & 255, fy = fixedY & 255;
 
-        const uint32_t* row0 = layer + iy * LayerSize;
-        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
-        const int ix1 = (ix + 1) & 255;
-        const uint32_t p00 = row0[ix], p10 = row0[ix1], p01 = row1[ix], p11 = row1[ix1];
+        const Corners k = Corners::At(layer, ix, iy);
+        const uint32_t p00 = k.p00, p10 = k.p10, p01 = k.p01, p11 = k.p11;
         uint32_t result = 0;
         for (int shift = 16; shift >= 0; shift -= 8) {
             const uint32_t c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;

@@ -105,13 +105,8 @@ TEST_F(BlockSceneRender, LeavesTheStateLaterSegmentsRelyOn)
     glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
     DrawFrames(2);
 
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
+    ExpectWindowViewportAndIdentityModelview();
     GLfloat matrix[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix[i], (i % 5 == 0) ? 1.0f : 0.0f);
     glGetFloatv(GL_PROJECTION_MATRIX, matrix);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix[i], projectionBefore[i]);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));

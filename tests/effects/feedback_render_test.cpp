@@ -18,12 +18,7 @@ void DrawSolidScene()
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(-1, -1);
-    glTexCoord2f(1, 0), glVertex2f(1, -1);
-    glTexCoord2f(1, 1), glVertex2f(1, 1);
-    glTexCoord2f(0, 1), glVertex2f(-1, 1);
-    glEnd();
+    DrawTexturedSquare();
 }
 
 class FeedbackRender : public GlFixture {};
@@ -35,13 +30,7 @@ TEST_F(FeedbackRender, FirstFrameIsFourTenthsOfTheSceneThenTrailsAccumulate)
     glEnable(GL_DEPTH_TEST);
 
     RenderWithFeedback(DrawSolidScene);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
-    GLfloat modelview[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f);
+    ExpectWindowViewportAndIdentityModelview();
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(Pixel(600, 240).r, 0) << "the window is left cleared";

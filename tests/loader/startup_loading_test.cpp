@@ -213,12 +213,7 @@ TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
         glEnable(GL_BLEND);
         glBlendFunc(blend[0], blend[1]);
         glColor4f(1, 1, 1, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0), glVertex2f(-1, -1);
-        glTexCoord2f(1, 0), glVertex2f(1, -1);
-        glTexCoord2f(1, 1), glVertex2f(1, 1);
-        glTexCoord2f(0, 1), glVertex2f(-1, 1);
-        glEnd();
+        DrawTexturedSquare();
         glDisable(GL_BLEND);
         const Rgba c = MeanColour(0, 0, width, height);
         EXPECT_TRUE(Near(c, {51, 102, 153, 255}, 2)) << Show(c);

@@ -31,6 +31,9 @@ protected:
     // Writes the framebuffer to a PNG under the test's output folder; returns the path.
     std::string SavePng(const std::string& name);
 
+    // The viewport covers the whole window and the modelview is the identity.
+    void ExpectWindowViewportAndIdentityModelview();
+
     // Creates a GL texture of one colour (RGBA, 4 x 4), GL_REPEAT, linear.
     static unsigned SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     // The same from width x height RGBA texels, rows bottom-up as GL reads them.
@@ -40,6 +43,9 @@ protected:
     int width = 0;
     int height = 0;
 };
+
+// One quad over (-1, -1)..(1, 1) of the current matrices, texture 0..1 across.
+void DrawTexturedSquare();
 
 // Absolute path of the default data pack built with the project.
 std::string DefaultDataFolder();
