@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -28,7 +29,7 @@
 #endif
 
 uint8_t ShadeTable[256][256];
-uint32_t noiseSeed = 0;
+thread_local uint32_t noiseSeed = 0;
 
 namespace {
 
@@ -37,17 +38,18 @@ constexpr size_t BufferBytes = size_t(LayerPixels) * 4;
 static_assert(sizeof(uint32_t) == 4 && sizeof(float) == 4, "every buffer holds 4-byte elements");
 
 // Where each buffer starts: layers 0..3, scratch A, scratch B, noise.
-void* buffers[BufferCount] = {};
-bool buffersReady = false;
+// Each thread that runs programs has its own buffers.
+thread_local void* buffers[BufferCount] = {};
+thread_local bool buffersReady = false;
 
 #if defined(VEXILOR_BUFFER_ARENA)
 constexpr size_t HugePage = size_t(2) << 20;
 constexpr size_t Guard = 4096;
 constexpr size_t UsedBytes = Guard + BufferCount * (BufferBytes + Guard);
 constexpr size_t ArenaBytes = (UsedBytes + HugePage - 1) / HugePage * HugePage;
-void* mapping = nullptr;
-size_t mappingBytes = 0;
-char* arena = nullptr;
+thread_local void* mapping = nullptr;
+thread_local size_t mappingBytes = 0;
+thread_local char* arena = nullptr;
 
 // Marks [at, at + bytes) as not to be touched (or, with false, as usable again).
 void OffLimits(char* at, size_t bytes, bool offLimits)
@@ -92,7 +94,7 @@ void ReleaseBuffers()
     arena = nullptr;
 }
 #else
-std::vector<uint32_t> storage[BufferCount];
+thread_local std::vector<uint32_t> storage[BufferCount];
 
 bool AllocateBuffers()
 {
@@ -108,7 +110,7 @@ void ReleaseBuffers()
     for (auto& buffer : storage) std::vector<uint32_t>().swap(buffer);
 }
 #endif
-bool shadeTableBuilt = false;
+std::once_flag shadeTableBuilt;
 
 void BuildShadeTable()
 {
@@ -125,10 +127,7 @@ void BuildShadeTable()
 
 void InitGenerator()
 {
-    if (!shadeTableBuilt) {
-        BuildShadeTable();
-        shadeTableBuilt = true;
-    }
+    std::call_once(shadeTableBuilt, BuildShadeTable);
     if (buffersReady) {
         // Fresh memory is zero; buffers kept from a run are cleared to match.
         for (void* buffer : buffers) std::memset(buffer, 0, BufferBytes);

@@ -11,9 +11,11 @@ constexpr int ChannelCount = 3;
 
 // Entry [r][j] scales j toward 0 (r < 128) or toward 255 (r >= 128).
 extern uint8_t ShadeTable[256][256];
-extern uint32_t noiseSeed;
+// Per thread: threads run programs side by side.
+extern thread_local uint32_t noiseSeed;
 
-// Builds ShadeTable (once per process) and allocates the work buffers.
+// Builds ShadeTable (once per process) and allocates the calling thread's
+// work buffers.
 void InitGenerator();
 // Releases the layers and scratch buffers; ShadeTable stays.
 void FreeWorkBuffers();

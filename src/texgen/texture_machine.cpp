@@ -1,7 +1,14 @@
 #include "texgen/texture_machine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "texgen/machine_state.h"
 #include "texgen/program_interpreter.h"
@@ -92,20 +99,20 @@ void ExecuteRecord(const uint8_t* r, const uint8_t* bitmapData)
     }
 }
 
-// Steps through the records of a program with a valid header, one progress
-// step each; runs them only when execute is set. Records that would run past
-// the end of the program are not read: their steps are reported in one call.
-void WalkRecords(const TextureProgram& program, bool execute)
+// Visits the records of a program with a valid header in order: record(i,
+// bytes, bitmapData) for each one that fits, then cutShort(i) once if record i
+// and the ones after it would run past the end (they are not read).
+template <typename Record, typename CutShort>
+void ForEachRecord(const TextureProgram& program, Record record, CutShort cutShort)
 {
     const int count = OperationCount(program);
     size_t offset = ProgramHeaderSize;
     for (int i = 0; i < count; ++i) {
         const bool recordFits = program.size - offset >= size_t(RecordSize);
-        const uint8_t* record = program.bytes + offset;
-        const bool isBitmap = recordFits && record[0] == BitmapOpcode;
+        const uint8_t* bytes = program.bytes + offset;
+        const bool isBitmap = recordFits && bytes[0] == BitmapOpcode;
         if (!recordFits || (isBitmap && program.size - offset - RecordSize < size_t(BitmapDataSize))) {
-            progressDone += count - i;
-            ReportProgress();
+            cutShort(i);
             return;
         }
         offset += RecordSize;
@@ -114,10 +121,39 @@ void WalkRecords(const TextureProgram& program, bool execute)
             data = program.bytes + offset;
             offset += BitmapDataSize;
         }
-        if (execute && record[1] < LayerCount && ParametersInRange(record)) ExecuteRecord(record, data);
-        ++progressDone;
-        ReportProgress();
+        record(i, bytes, data);
     }
+}
+
+void ExecuteIfValid(const uint8_t* record, const uint8_t* data)
+{
+    if (record[1] < LayerCount && ParametersInRange(record)) ExecuteRecord(record, data);
+}
+
+// Steps through the records of a program with a valid header, one progress
+// step each; runs them only when execute is set. Records cut short are
+// reported in one call.
+void WalkRecords(const TextureProgram& program, bool execute)
+{
+    const int count = OperationCount(program);
+    ForEachRecord(
+        program,
+        [&](int, const uint8_t* record, const uint8_t* data) {
+            if (execute) ExecuteIfValid(record, data);
+            ++progressDone;
+            ReportProgress();
+        },
+        [&](int i) {
+            progressDone += count - i;
+            ReportProgress();
+        });
+}
+
+void ClearWorkBuffers()
+{
+    std::fill(ScratchA(), ScratchA() + LayerPixels, 0u);
+    std::fill(ScratchB(), ScratchB() + LayerPixels, 0u);
+    for (int n = 0; n < LayerCount; ++n) Clear(n);
 }
 
 bool SamePrograms(const TextureProgram& a, const TextureProgram& b)
@@ -136,14 +172,175 @@ void RunTextureProgram(const TextureProgram& program, uint32_t* result)
         ReportProgress();
         return;
     }
-    std::fill(ScratchA(), ScratchA() + LayerPixels, 0u);
-    std::fill(ScratchB(), ScratchB() + LayerPixels, 0u);
-    for (int n = 0; n < LayerCount; ++n) Clear(n);
+    ClearWorkBuffers();
     if (!HasHeader(program)) return;
 
     WalkRecords(program, true);
     std::memcpy(result, Layer(0), LayerPixels * sizeof(uint32_t));
     if (cacheEnabled) WriteCacheFile(Layer(0));
+}
+
+namespace {
+
+// A program that runs on whichever thread takes it first.
+struct Job {
+    const TextureProgram* program = nullptr;
+    uint32_t* result = nullptr;
+    int recordsDone = 0; // records run so far
+    bool finished = false; // result written
+};
+
+// One progress call, made once recordsNeeded records of its job have run.
+struct Step {
+    size_t job = 0;
+    int recordsNeeded = 0;
+    int steps = 0;
+};
+
+// Distinct programs run side by side on every core; the calling thread takes
+// its share and, between its own records, makes the progress calls whose
+// records have run, in list order, so the bar moves as it always did.
+class SharedRun {
+public:
+    std::vector<Job> jobs;
+    std::vector<Step> steps;
+
+    // Runs the next job nobody has taken; false when none is left. The
+    // thread's work buffers must be ready.
+    bool runNextJob(const std::function<void()>& betweenRecords)
+    {
+        const size_t j = nextJob_.fetch_add(1);
+        if (j >= jobs.size()) return false;
+        Job& job = jobs[j];
+        ClearWorkBuffers();
+        int done = 0;
+        ForEachRecord(
+            *job.program,
+            [&](int i, const uint8_t* record, const uint8_t* data) {
+                ExecuteIfValid(record, data);
+                done = i + 1;
+                publish(job, done, false);
+                betweenRecords();
+            },
+            [](int) {});
+        std::memcpy(job.result, Layer(0), LayerPixels * sizeof(uint32_t));
+        publish(job, done, true);
+        return true;
+    }
+
+    // Calling thread only: every progress call whose records have run.
+    void reportReady()
+    {
+        while (nextStepReady()) {
+            progressDone += steps[nextStep_].steps;
+            ++nextStep_;
+            ReportProgress();
+        }
+    }
+
+    // Calling thread only: reports the remaining steps as they become ready
+    // and returns when every job has finished.
+    void finish()
+    {
+        for (;;) {
+            reportReady();
+            std::unique_lock<std::mutex> lock(mutex_);
+            const bool allFinished =
+                std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.finished; });
+            if (allFinished && nextStep_ == steps.size()) return;
+            if (!readyLocked()) changed_.wait(lock);
+        }
+    }
+
+private:
+    std::atomic<size_t> nextJob_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t nextStep_ = 0;
+
+    void publish(Job& job, int records, bool finished)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job.recordsDone = records;
+            job.finished = finished;
+        }
+        changed_.notify_all();
+    }
+
+    bool readyLocked() const
+    {
+        return nextStep_ < steps.size() && jobs[steps[nextStep_].job].recordsDone >= steps[nextStep_].recordsNeeded;
+    }
+
+    bool nextStepReady()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return readyLocked();
+    }
+};
+
+void RunInTurn(const TextureProgram* programs, std::vector<std::vector<uint32_t>>& results)
+{
+    for (size_t i = 0; i < results.size(); ++i) RunTextureProgram(programs[i], results[i].data());
+}
+
+void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint32_t>>& results)
+{
+    const size_t count = results.size();
+    constexpr size_t NoJob = size_t(-1);
+    SharedRun run;
+    std::vector<size_t> jobOf(count, NoJob);
+    std::vector<size_t> firstEntryOf; // per job
+    for (size_t i = 0; i < count; ++i) {
+        const TextureProgram& program = programs[i];
+        if (!HasHeader(program)) continue;
+        // A program that already ran gives the same texture again: its steps
+        // follow the earlier run's records.
+        for (size_t earlier = 0; earlier < i && jobOf[i] == NoJob; ++earlier)
+            if (jobOf[earlier] != NoJob && SamePrograms(programs[earlier], program)) jobOf[i] = jobOf[earlier];
+        if (jobOf[i] == NoJob) {
+            jobOf[i] = run.jobs.size();
+            firstEntryOf.push_back(i);
+            Job job;
+            job.program = &program;
+            job.result = results[i].data();
+            run.jobs.push_back(job);
+        }
+        const int operations = OperationCount(program);
+        ForEachRecord(
+            program,
+            [&](int k, const uint8_t*, const uint8_t*) { run.steps.push_back({jobOf[i], k + 1, 1}); },
+            [&](int k) { run.steps.push_back({jobOf[i], k, operations - k}); });
+    }
+
+    std::vector<std::thread> helpers;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helperCount = std::min(cores, run.jobs.size()) - (run.jobs.empty() ? 0 : 1);
+    for (size_t h = 0; h < helperCount; ++h) {
+        try {
+            helpers.emplace_back([&run] {
+                try {
+                    if (!WorkBuffersReady()) InitGenerator();
+                } catch (const std::bad_alloc&) {
+                    return; // the other threads take this one's share
+                }
+                while (run.runNextJob([] {})) {
+                }
+                FreeWorkBuffers();
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    while (run.runNextJob([&run] { run.reportReady(); })) run.reportReady();
+    run.finish();
+    for (std::thread& helper : helpers) helper.join();
+
+    for (size_t i = 0; i < count; ++i)
+        if (jobOf[i] != NoJob && firstEntryOf[jobOf[i]] != i) results[i] = results[firstEntryOf[jobOf[i]]];
+}
+
 }
 
 std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* programs, ProgressFunction progress)
@@ -160,23 +357,14 @@ std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* prog
     progressDone = 0;
     for (size_t i = 0; i < count; ++i) progressTotal += OperationCount(programs[i]);
 
-    results.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        results[i].assign(LayerPixels, 0u);
-        const TextureProgram& program = programs[i];
-        // A program that already ran gives the same texture again: reuse it
-        // and only replay its progress steps. The cache numbers every run
-        // program, so with the cache on each one runs in turn.
-        size_t earlier = 0;
-        if (!cacheEnabled && HasHeader(program))
-            while (earlier < i && !SamePrograms(programs[earlier], program)) ++earlier;
-        if (!cacheEnabled && HasHeader(program) && earlier < i) {
-            WalkRecords(program, false);
-            results[i] = results[earlier];
-        } else {
-            RunTextureProgram(program, results[i].data());
-        }
-    }
+    results.assign(count, std::vector<uint32_t>(LayerPixels, 0u));
+    // The cache numbers its files in the order programs run, so with the
+    // cache on every program runs in turn on this thread.
+    if (cacheEnabled)
+        RunInTurn(programs, results);
+    else
+        RunOnAllCores(programs, results);
+
     progressTotal = 0;
     progressDone = 0;
     progressFunction = nullptr;

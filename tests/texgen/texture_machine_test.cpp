@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -17,7 +18,13 @@
 namespace {
 
 std::vector<float> progressCalls;
-void RecordProgress(float fraction) { progressCalls.push_back(fraction); }
+std::thread::id callingThread;
+bool progressOnCallingThread = true;
+void RecordProgress(float fraction)
+{
+    progressCalls.push_back(fraction);
+    progressOnCallingThread = progressOnCallingThread && std::this_thread::get_id() == callingThread;
+}
 
 using Textures = std::vector<std::vector<uint32_t>>;
 
@@ -26,6 +33,8 @@ Textures RunList(const std::vector<TextureProgram>& programs)
     std::vector<TextureProgram> list = programs;
     list.push_back({nullptr, 0});
     progressCalls.clear();
+    callingThread = std::this_thread::get_id();
+    progressOnCallingThread = true;
     return RunTexturePrograms(list.data(), RecordProgress);
 }
 
@@ -60,10 +69,11 @@ TEST(TextureMachine, ShippedListGivesPinnedTextures)
     for (int n = 0; n < 9; ++n) EXPECT_EQ(Fnv1a(textures[n]), expected[n]) << "generated texture " << n + 1;
     for (int n : {4, 5, 6, 7}) EXPECT_EQ(textures[n], textures[0]) << n + 1;
 
+    // Every step once, in order, on the calling thread, though programs run side by side.
     ASSERT_EQ(progressCalls.size(), 104u);
-    for (size_t i = 1; i < progressCalls.size(); ++i) ASSERT_GT(progressCalls[i], progressCalls[i - 1]);
-    EXPECT_EQ(progressCalls.front(), float(1.0 / 104));
+    for (size_t i = 0; i < progressCalls.size(); ++i) ASSERT_EQ(progressCalls[i], float(double(i + 1) / 104)) << i;
     EXPECT_EQ(progressCalls.back(), 1.0f);
+    EXPECT_TRUE(progressOnCallingThread);
 
     // The glow sprite: white core, amber flank, near-black corner.
     const std::vector<uint32_t>& glow = textures[8];
@@ -146,6 +156,37 @@ TEST(TextureMachine, MalformedProgramsStayInBounds)
         EXPECT_EQ(progressCalls.back(), 1.0f) << c.what;
         EXPECT_EQ(Pixel(t[0], 128, 128), c.centre) << c.what;
     }
+}
+
+TEST(TextureMachine, ProgramsRunSideBySideGiveWhatEachGivesAlone)
+{
+    const std::vector<uint8_t> spot = {4, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> truncated = Program({spot, spot});
+    truncated.resize(truncated.size() - 1);
+    std::vector<uint8_t> shortBitmap = Program({spot, {40, 0, 0, 0, 0, 1, 1, 1, 0}});
+    shortBitmap.resize(shortBitmap.size() + 100, 0xFF);
+    const std::vector<uint8_t> badHeader = {'A', 'T', 'X', 1, 6, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<TextureProgram> list = {
+        {truncated.data(), truncated.size()}, TextureProgramList[2],    {badHeader.data(), badHeader.size()},
+        TextureProgramList[0],                {shortBitmap.data(), shortBitmap.size()}, TextureProgramList[8],
+        TextureProgramList[0],                TextureProgramList[1],
+    };
+    Textures alone;
+    size_t callsAlone = 0;
+    for (const TextureProgram& program : list) {
+        alone.push_back(RunList({program})[0]);
+        callsAlone += progressCalls.size();
+    }
+    const Textures together = RunList(list);
+    ASSERT_EQ(together.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(together[i], alone[i]) << "entry " << i;
+    EXPECT_EQ(progressCalls.size(), callsAlone);
+    for (size_t i = 1; i < progressCalls.size(); ++i) ASSERT_GT(progressCalls[i], progressCalls[i - 1]) << i;
+    // The bad header's one record counts in the total but is never reported.
+    int total = 0;
+    for (const TextureProgram& program : list) total += program.bytes[3];
+    EXPECT_EQ(progressCalls.back(), float(double(total - 1) / total));
+    EXPECT_TRUE(progressOnCallingThread);
 }
 
 TEST(TextureMachine, CacheRoundTripKeepsEveryBit)
