@@ -8,6 +8,7 @@
 #include "loader/music_channel.h"
 #include "loader/startup_loading.h"
 #include "platform/chooser.h"
+#include "platform/display_refresh.h"
 #include "platform/message.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
@@ -104,7 +105,7 @@ int RunLiveShow(const LiveOptions& options)
         displayMode.height = drawableHeight;
     }
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { window.present(); }, tickMilliseconds});
+    SetFrameHost(FrameHost{[&window] { window.present(); }, tickMilliseconds, PrimaryDisplayRefreshSeconds()});
 
     // Loading on the virtual clock, so that the song starts only once the
     // persistent state is primed for the starting time.

@@ -1,5 +1,8 @@
 #include "loader/startup_loading.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "loader/music_channel.h"
@@ -34,10 +37,60 @@ void Quad(const BarColour& colour, float x0, float x1, float y0, float y1)
     glEnd();
 }
 
-// The bar in a fixed 640 x 480 space (y up) stretched over the current
-// viewport, so it keeps its place whatever the window size.
-void DrawProgressBar(float orangeFrom, float orangeTo)
+// While the loading runs, a bar frame is presented only when its pixels differ
+// from the frame on screen, and at most once per display refresh: a present
+// (scaled to a full screen) costs far more than the step it would show.
+struct BarOnScreen {
+    bool throttled = false; // inside RunStartupLoading
+    bool shown = false;
+    bool keyKnown = false; // key holds what the frame on screen shows
+    long key[6] = {};
+    std::chrono::steady_clock::time_point presentedAt;
+};
+BarOnScreen barOnScreen;
+
+// What decides the bar's pixels: the viewport and the pixel columns the
+// orange part covers (those whose centres lie inside it). False when an end
+// lies so near a pixel centre that a rasteriser might round it either way.
+bool BarKey(float orangeFrom, float orangeTo, long key[6])
 {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i) key[i] = viewport[i];
+    const double pixelsPerUnit = double(viewport[2]) / 640.0;
+    const float ends[2] = {orangeFrom, orangeTo};
+    for (int i = 0; i < 2; ++i) {
+        const double fromCentre = double(ends[i]) * pixelsPerUnit - 0.5;
+        if (std::fabs(fromCentre - std::round(fromCentre)) < 1.0 / 64.0) return false;
+        key[4 + i] = long(std::ceil(fromCentre));
+    }
+    return true;
+}
+
+bool SameKey(const long a[6], const long b[6])
+{
+    for (int i = 0; i < 6; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The bar in a fixed 640 x 480 space (y up) stretched over the current
+// viewport, so it keeps its place whatever the window size. The last frame
+// of the loading is always presented.
+void DrawProgressBar(float orangeFrom, float orangeTo, bool last = false)
+{
+    if (barOnScreen.throttled) {
+        long key[6];
+        const bool certain = BarKey(orangeFrom, orangeTo, key);
+        if (barOnScreen.keyKnown && certain && SameKey(key, barOnScreen.key)) return;
+        const double refresh = DisplayRefreshSeconds();
+        const double sincePresent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - barOnScreen.presentedAt).count();
+        if (barOnScreen.shown && !last && refresh > 0.0 && sincePresent < refresh) return;
+        std::copy(key, key + 6, barOnScreen.key);
+        barOnScreen.keyKnown = certain;
+        barOnScreen.shown = true;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
@@ -61,6 +114,7 @@ void DrawProgressBar(float orangeFrom, float orangeTo)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     PresentFrame();
+    barOnScreen.presentedAt = std::chrono::steady_clock::now();
 }
 
 void UploadGenerated(unsigned name, const std::vector<uint32_t>& pixels)
@@ -100,7 +154,7 @@ void ShowSynthesisProgress(float fraction)
 
 void ShowImageProgress(float fraction)
 {
-    DrawProgressBar(TrackLeft + TrackLength * fraction, TrackLeft + TrackLength);
+    DrawProgressBar(TrackLeft + TrackLength * fraction, TrackLeft + TrackLength, fraction >= 1.0f);
 }
 
 void ConvertGeneratedPixels(std::vector<uint32_t>& pixels)
@@ -118,6 +172,8 @@ void RunStartupLoading()
 {
     cacheEnabled = false;
     fastSampling = false;
+    barOnScreen = BarOnScreen{};
+    barOnScreen.throttled = true;
     auto buffers = RunTexturePrograms(TextureProgramList, ShowSynthesisProgress);
 
     glGenTextures(GeneratedTextureCount, textureTable.generated);
@@ -146,6 +202,7 @@ void RunStartupLoading()
         ShowImageProgress(static_cast<float>(nn) / ImageCount);
     }
 
+    barOnScreen = BarOnScreen{};
     StartMusic();
     loadingComplete = true;
 }

@@ -23,6 +23,11 @@ void PresentFrame()
     if (currentHost.swapBuffers) currentHost.swapBuffers();
 }
 
+double DisplayRefreshSeconds()
+{
+    return currentHost.refreshSeconds;
+}
+
 void Shutdown()
 {
     FreeMusic();

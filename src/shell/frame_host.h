@@ -7,6 +7,7 @@
 struct FrameHost {
     std::function<void()> swapBuffers;          // after glFlush; may be empty
     std::function<uint32_t()> tickMilliseconds; // the millisecond tick counter
+    double refreshSeconds = 0.0;                 // the display's refresh period; 0: none to wait for
 };
 
 void SetFrameHost(FrameHost host);
@@ -16,6 +17,9 @@ uint32_t ShowTickMilliseconds();
 
 // glFlush, then the host's swap.
 void PresentFrame();
+
+// The display's refresh period of the current host (0 when there is none).
+double DisplayRefreshSeconds();
 
 // Frees the music. Called on Esc and at the end of the show.
 void Shutdown();

@@ -237,6 +237,46 @@ TEST_F(LoaderGl, SynthesisProgressRisesToExactlyFull)
     for (size_t i = 1; i < synthesis; ++i) EXPECT_GE(frames[i].to, frames[i - 1].to) << i;
 }
 
+TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
+{
+    std::vector<Span> frames;
+    auto record = [&] { frames.push_back(OrangeSpan(width, height / 2)); };
+
+    // A refresh longer than the whole loading: its first frame, then its last.
+    SetFrameHost({record, nullptr, 3600.0});
+    testing::internal::CaptureStderr();
+    RunStartupLoading();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].from, 13);
+    EXPECT_LE(frames[0].to - 13, 614 / 10) << "the first step is a small share";
+    EXPECT_EQ(frames[1].from, -1) << "the last frame shows every picture loaded";
+
+    // No refresh to wait for, but a bar 40 pixels wide: a step that moves no
+    // pixel is not presented, and every frame presented shows its own step.
+    StartContext(40, 480);
+    frames.clear();
+    SetFrameHost({record, nullptr, 0.0});
+    testing::internal::CaptureStderr();
+    RunStartupLoading();
+    testing::internal::GetCapturedStderr();
+    // (An end within 1/64 pixel of a pixel centre is drawn anyway: the
+    // rasteriser might round it either way.)
+    EXPECT_LT(frames.size(), 100u) << "at most one frame per column of the track, and one per picture";
+    ASSERT_GT(frames.size(), 28u);
+    size_t repeats = 0;
+    for (size_t i = 1; i < frames.size(); ++i)
+        repeats += frames[i].from == frames[i - 1].from && frames[i].to == frames[i - 1].to;
+    EXPECT_LE(repeats, frames.size() / 8) << frames.size() << " frames";
+    EXPECT_EQ(frames.back().from, -1);
+
+    // Outside a loading every call draws and presents.
+    frames.clear();
+    ShowSynthesisProgress(0.5f);
+    ShowSynthesisProgress(0.5f);
+    EXPECT_EQ(frames.size(), 2u);
+}
+
 TEST_F(LoaderGl, BlockModelLoadsAndDrawsAndBadFilesSayWhy)
 {
     // A fan over the middle of the screen: a square of side 2 around the origin in x and y (file x and z).
