@@ -26,3 +26,9 @@ void DrawWhiteVeil(float alpha);
 void UseScreenBlend();
 // The alpha blend, as Begin2D sets it.
 void UseAlphaBlend();
+
+// Layers that would leave every pixel as it is are not drawn (on by default);
+// off draws them all, the reference that comparisons check against.
+void SetInvisibleLayersSkipped(bool skip);
+// Layers not drawn so far in this process.
+int SkippedLayerCount();
