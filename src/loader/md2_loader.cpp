@@ -1,40 +1,31 @@
 #include "loader/md2_loader.h"
 
-#include <cstdio>
-#include <memory>
-#include <vector>
-
 #include "loader/data_paths.h"
-#include "loader/file_bytes.h"
+#include "platform/data_file.h"
 #include "platform/message.h"
 #include "shell/gl.h"
 
 namespace {
 constexpr const char* ErrorCaption = "MD2 : Error ...";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 }
 
 bool LoadMd2(Md2Model& model, const std::string& path)
 {
     model = Md2Model{};
-    std::vector<uint8_t> bytes;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ResolveDataPath(path).c_str(), "rb"));
-        if (!file) {
-            showMessage("MD2 : File not found!", ErrorCaption);
-            return false;
-        }
-        ReadFileBytes(file.get(), Md2HeaderSize, bytes);
-        ReadFileBytes(file.get(), Md2BytesNeeded(bytes.data(), bytes.size()), bytes);
+    DataFile file;
+    // The box keeps the show's own words; the stderr line adds the file and why.
+    if (!file.open(ResolveDataPath(path))) {
+        showMessage("MD2 : File not found!", ErrorCaption, file.describe());
+        return false;
     }
-    switch (ReadMd2(bytes.data(), bytes.size(), model)) {
+    const Md2Source source{file.size(), [&file](uint64_t offset, void* destination, size_t count) {
+                               return file.readAt(offset, destination, count);
+                           }};
+    switch (ReadMd2(source, model)) {
     case Md2ReadResult::Ok:
         return true;
     case Md2ReadResult::BadHeader:
-        showMessage("MD2 : Invalide Header!", ErrorCaption);
+        showMessage("MD2 : Invalide Header!", ErrorCaption, file.describe());
         return false;
     case Md2ReadResult::OutOfMemory:
         return false;

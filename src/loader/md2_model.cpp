@@ -31,50 +31,59 @@ struct Layout {
     uint64_t CommandsBytes() const { return uint64_t(commandCount) * 4; }
 };
 
-bool ReadLayout(const uint8_t* bytes, size_t size, Layout& layout)
+bool ReadLayout(const uint8_t* bytes, Layout& layout)
 {
-    if (size < Md2HeaderSize) return false;
     if (std::memcmp(bytes, Identifier, 4) != 0 || HeaderField(bytes, 1) != Version) return false;
     layout = {HeaderField(bytes, 4), HeaderField(bytes, 9), HeaderField(bytes, 10), HeaderField(bytes, 14),
               HeaderField(bytes, 15)};
-    return layout.frameSize >= 0 && layout.commandCount >= 0 && layout.frameCount >= 0 &&
-           layout.framesOffset >= 0 && layout.commandsOffset >= 0;
+    constexpr int32_t MaxFrameSize = int32_t(FrameHeaderSize + VertexRecordSize * Md2MaxVertices);
+    return layout.frameSize >= 0 && layout.frameSize <= MaxFrameSize && layout.commandCount >= 0 &&
+           layout.commandCount <= Md2MaxCommandWords && layout.frameCount >= 0 &&
+           layout.frameCount <= Md2MaxFrames && layout.framesOffset >= 0 && layout.commandsOffset >= 0;
 }
 }
 
-uint64_t Md2BytesNeeded(const uint8_t* bytes, size_t size)
-{
-    Layout layout;
-    if (!ReadLayout(bytes, size, layout)) return Md2HeaderSize;
-    const uint64_t framesEnd = uint64_t(layout.framesOffset) + layout.FramesBytes();
-    const uint64_t commandsEnd = uint64_t(layout.commandsOffset) + layout.CommandsBytes();
-    return std::max<uint64_t>({Md2HeaderSize, framesEnd, commandsEnd});
-}
-
-Md2ReadResult ReadMd2(const uint8_t* bytes, size_t size, Md2Model& model)
+Md2ReadResult ReadMd2(const Md2Source& source, Md2Model& model)
 {
     model = Md2Model{};
+    uint8_t header[Md2HeaderSize];
     Layout layout;
-    if (!ReadLayout(bytes, size, layout)) return Md2ReadResult::BadHeader;
+    if (source.size < Md2HeaderSize || !source.read(0, header, Md2HeaderSize) || !ReadLayout(header, layout))
+        return Md2ReadResult::BadHeader;
     // Blocks that reach past the end of the file are refused rather than read short.
+    const uint64_t size = source.size;
     const uint64_t framesOffset = uint64_t(layout.framesOffset), commandsOffset = uint64_t(layout.commandsOffset);
     if (framesOffset > size || layout.FramesBytes() > size - framesOffset || commandsOffset > size ||
         layout.CommandsBytes() > size - commandsOffset)
         return Md2ReadResult::BadHeader;
 
     try {
-        model.frames.assign(bytes + layout.framesOffset, bytes + layout.framesOffset + layout.FramesBytes());
-        model.commands.resize(layout.commandCount);
+        model.frames.resize(static_cast<size_t>(layout.FramesBytes()));
+        model.commands.resize(static_cast<size_t>(layout.commandCount));
     } catch (const std::bad_alloc&) {
         model = Md2Model{};
         return Md2ReadResult::OutOfMemory;
     }
-    if (layout.commandCount > 0)
-        std::memcpy(model.commands.data(), bytes + layout.commandsOffset, layout.CommandsBytes());
+    if ((!model.frames.empty() && !source.read(framesOffset, model.frames.data(), model.frames.size())) ||
+        (!model.commands.empty() && !source.read(commandsOffset, model.commands.data(), layout.CommandsBytes()))) {
+        model = Md2Model{};
+        return Md2ReadResult::BadHeader;
+    }
     model.frameCount = layout.frameCount;
     model.commandCount = layout.commandCount;
     model.frameSize = layout.frameSize;
     return Md2ReadResult::Ok;
+}
+
+Md2ReadResult ReadMd2(const uint8_t* bytes, size_t size, Md2Model& model)
+{
+    return ReadMd2(Md2Source{size,
+                             [&](uint64_t offset, void* destination, size_t count) {
+                                 if (offset > size || count > size - offset) return false;
+                                 std::memcpy(destination, bytes + offset, count);
+                                 return true;
+                             }},
+                   model);
 }
 
 void ForEachMd2Run(const Md2Model& model, int frameIndex, int divisor, const Md2RunSink& sink)

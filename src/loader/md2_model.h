@@ -18,15 +18,29 @@ constexpr size_t Md2HeaderSize = 68;
 // Each run is decoded into a scratch array of this many vertices before it is drawn.
 constexpr int Md2RunCapacity = 350;
 
+// The format's own limits (vertices and key frames per model), and room for
+// the drawing commands of its most triangles: a header beyond them is not a
+// model, whatever the file holds, and is refused before anything is read.
+constexpr int32_t Md2MaxVertices = 2048;
+constexpr int32_t Md2MaxFrames = 512;
+constexpr int32_t Md2MaxCommandWords = 65536;
+
 enum class Md2ReadResult { Ok, BadHeader, OutOfMemory };
 
-// The most bytes reading can use, from the header (all of the file when the
-// header is short or bad, since reading then stops at the header).
-uint64_t Md2BytesNeeded(const uint8_t* bytes, size_t size);
+// Where a model's bytes come from: a file read at offsets, or memory.
+struct Md2Source {
+    uint64_t size = 0; // bytes in the file
+    // Reads exactly count bytes at offset; false when it cannot.
+    std::function<bool(uint64_t offset, void* destination, size_t count)> read;
+};
 
-// Resets the model, then fills it from a whole file held in memory. A header
-// that is short, has the wrong identifier or version, or claims data the
-// file does not hold gives BadHeader and leaves the model empty.
+// Resets the model, then fills it: the header, then the frames and the
+// command list, each read once, straight into the model. A header that is
+// short, has the wrong identifier or version, passes the format's limits or
+// claims data the file does not hold, and a read that fails, give BadHeader
+// and leave the model empty.
+Md2ReadResult ReadMd2(const Md2Source& source, Md2Model& model);
+// The same from a whole file held in memory.
 Md2ReadResult ReadMd2(const uint8_t* bytes, size_t size, Md2Model& model);
 
 struct Md2Vertex {

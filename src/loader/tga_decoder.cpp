@@ -102,12 +102,11 @@ uint64_t TgaBytesNeeded(const uint8_t* bytes, size_t size)
     return PixelDataStart + pixelCount * (runLength ? bytesPerPixel + 1 : bytesPerPixel);
 }
 
-bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* failure)
+bool ReadTgaHeader(const uint8_t* bytes, size_t size, TgaImage& image, bool* runLength, TgaFailure* failure)
 {
-    image.pixels = {};
     if (size < FileHeaderSize) return Fail(failure, "Could not read file header");
-    const bool runLength = std::memcmp(bytes, RunLengthHeader, FileHeaderSize) == 0;
-    if (!runLength && std::memcmp(bytes, UncompressedHeader, FileHeaderSize) != 0)
+    *runLength = std::memcmp(bytes, RunLengthHeader, FileHeaderSize) == 0;
+    if (!*runLength && std::memcmp(bytes, UncompressedHeader, FileHeaderSize) != 0)
         return Fail(failure, "TGA file be type 2 or type 10 ", "Invalid Image");
 
     if (size < PixelDataStart) return Fail(failure, "Could not read info header");
@@ -118,27 +117,50 @@ bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* f
     if (image.width == 0 || image.height == 0 || (image.bitsPerPixel != 24 && image.bitsPerPixel != 32))
         return Fail(failure, "Invalid texture information");
     image.pixelFormat = image.bitsPerPixel == 24 ? TgaFormatRgb : TgaFormatRgba;
+    return true;
+}
+
+bool DecodeTga(std::vector<uint8_t>&& file, TgaImage& image, TgaFailure* failure)
+{
+    image.pixels = {};
+    bool runLength = false;
+    if (!ReadTgaHeader(file.data(), file.size(), image, &runLength, failure)) return false;
 
     const size_t bytesPerPixel = image.bitsPerPixel / 8;
     const uint64_t pixelCount = uint64_t(image.width) * image.height;
     const uint64_t imageSize = pixelCount * bytesPerPixel;
-    const size_t dataSize = size - PixelDataStart;
-    const uint8_t* data = bytes + PixelDataStart;
 
     // A header may claim far more pixels than the file holds: find the failure
     // before allocating, so such a file never costs gigabytes.
     if (!runLength) {
-        if (dataSize < imageSize) return Fail(failure, "Could not read image data");
-        if (!Allocate(image, imageSize, failure)) return false;
-        if (bytesPerPixel == 3)
-            StorePixels<3>(image.pixels.data(), data, pixelCount);
-        else
-            StorePixels<4>(image.pixels.data(), data, pixelCount);
+        if (file.size() - PixelDataStart < imageSize) return Fail(failure, "Could not read image data");
+        // Each pixel moves 18 bytes towards the start, so converting front to
+        // back never overwrites a pixel that is still to be read.
+        uint8_t* out = file.data();
+        const uint8_t* in = file.data() + PixelDataStart;
+        for (uint64_t i = 0; i < pixelCount; ++i, out += bytesPerPixel, in += bytesPerPixel) {
+            uint8_t pixel[4];
+            std::memcpy(pixel, in, bytesPerPixel);
+            if (bytesPerPixel == 3)
+                StorePixel<3>(out, pixel);
+            else
+                StorePixel<4>(out, pixel);
+        }
+        file.resize(static_cast<size_t>(imageSize));
+        image.pixels = std::move(file);
         return true;
     }
 
     const auto pass = bytesPerPixel == 3 ? RunLengthPass<3> : RunLengthPass<4>;
-    if (!pass(bytes, size, PixelDataStart, pixelCount, nullptr, failure)) return false;
+    if (!pass(file.data(), file.size(), PixelDataStart, pixelCount, nullptr, failure)) return false;
     if (!Allocate(image, imageSize, failure)) return false;
-    return pass(bytes, size, PixelDataStart, pixelCount, image.pixels.data(), failure);
+    const bool decoded = pass(file.data(), file.size(), PixelDataStart, pixelCount, image.pixels.data(), failure);
+    file = {};
+    if (!decoded) image.pixels = {};
+    return decoded;
+}
+
+bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* failure)
+{
+    return DecodeTga(std::vector<uint8_t>(bytes, bytes + size), image, failure);
 }

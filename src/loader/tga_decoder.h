@@ -29,6 +29,15 @@ struct TgaFailure {
 // of them when fewer are given): lets a reader stop early on a huge file.
 uint64_t TgaBytesNeeded(const uint8_t* bytes, size_t size);
 
+// Checks the file header and the image header (the first 18 bytes; fewer
+// give the message of the part that is missing) and fills width, height,
+// bitsPerPixel and pixelFormat, so a picture can be judged before its pixels
+// are read. `runLength` tells type 10 from type 2.
+bool ReadTgaHeader(const uint8_t* bytes, size_t size, TgaImage& image, bool* runLength, TgaFailure* failure);
+
 // Decodes a whole file held in memory. On failure fills failure, leaves
-// pixels empty and returns false. Bytes after the image are ignored.
+// pixels empty and returns false. Bytes after the image are ignored. An
+// uncompressed picture is converted inside `file`, which becomes its pixels:
+// the file is held in memory once.
+bool DecodeTga(std::vector<uint8_t>&& file, TgaImage& image, TgaFailure* failure);
 bool DecodeTga(const uint8_t* bytes, size_t size, TgaImage& image, TgaFailure* failure);

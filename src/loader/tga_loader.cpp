@@ -1,17 +1,15 @@
 #include "loader/tga_loader.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <new>
 
 #include "loader/data_paths.h"
-#include "loader/file_bytes.h"
+#include "platform/data_file.h"
 #include "platform/message.h"
 #include "shell/gl.h"
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+constexpr size_t HeaderSize = 18;
 
 // The driver refuses textures beyond its size limit; such a picture would
 // otherwise leave an incomplete texture that draws white.
@@ -27,29 +25,38 @@ bool DriverAcceptsSize(const TgaImage& image)
 
 bool LoadTgaTexture(TgaImage& image, const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ResolveDataPath(path).c_str(), "rb"));
-        if (!file) {
-            showMessage("Could not open texture file", "ERROR");
-            return false;
-        }
-        ReadFileBytes(file.get(), 18, bytes);
-        ReadFileBytes(file.get(), TgaBytesNeeded(bytes.data(), bytes.size()), bytes);
-    }
-
-    TgaFailure failure;
-    const bool decoded = DecodeTga(bytes.data(), bytes.size(), image, &failure);
-    bytes = {};
-    if (!decoded) {
-        showMessage(failure.text, failure.caption);
-        return false;
-    }
-    if (!DriverAcceptsSize(image)) {
+    image.pixels = {};
+    DataFile file;
+    // The box keeps the show's own words; the stderr line adds the file and why.
+    auto fail = [&](const char* text, const char* caption = "ERROR") {
         image.pixels = {};
-        showMessage("Picture too large for this OpenGL driver", "ERROR");
+        showMessage(text, caption, file.describe());
         return false;
+    };
+    if (!file.open(ResolveDataPath(path))) return fail("Could not open texture file");
+
+    // The header first: a picture the driver cannot take, or one that claims
+    // more than the file holds, is refused before its pixels are read.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(file.size(), HeaderSize)));
+    if (!file.readAt(0, bytes.data(), bytes.size())) return fail("Could not read file header");
+    TgaFailure failure;
+    bool runLength = false;
+    if (!ReadTgaHeader(bytes.data(), bytes.size(), image, &runLength, &failure))
+        return fail(failure.text, failure.caption);
+    if (!DriverAcceptsSize(image)) return fail("Picture too large for this OpenGL driver");
+    const uint64_t needed = TgaBytesNeeded(bytes.data(), bytes.size());
+    if (!runLength && file.size() < needed) return fail("Could not read image data");
+
+    // Read once, into the buffer that becomes the pixels.
+    const uint64_t length = std::min(file.size(), needed);
+    try {
+        bytes.resize(static_cast<size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return fail("Could not allocate memory for image");
     }
+    if (!file.readAt(HeaderSize, bytes.data() + HeaderSize, bytes.size() - HeaderSize))
+        return fail("Could not read image data");
+    if (!DecodeTga(std::move(bytes), image, &failure)) return fail(failure.text, failure.caption);
 
     glGenTextures(1, &image.textureName);
     glBindTexture(GL_TEXTURE_2D, image.textureName);

@@ -32,11 +32,14 @@ const std::string& lastMessage()
     return lastShown;
 }
 
-void showMessage(const std::string& text, const std::string& caption)
+void showMessage(const std::string& text, const std::string& caption, const std::string& detail)
 {
     ++shown;
     lastShown = text;
-    std::fprintf(stderr, "vexilor: %s: %s\n", caption.c_str(), text.c_str());
+    if (detail.empty())
+        std::fprintf(stderr, "vexilor: %s: %s\n", caption.c_str(), text.c_str());
+    else
+        std::fprintf(stderr, "vexilor: %s: %s (%s)\n", caption.c_str(), text.c_str(), detail.c_str());
     std::fflush(stderr);
     if (boxesEnabled && WindowSystemPresent())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);

@@ -3,7 +3,9 @@
 // boxes are enabled), and always one line on stderr.
 #include <string>
 
-void showMessage(const std::string& text, const std::string& caption);
+// `detail` (which file, and the system's reason) goes on the stderr line
+// only, after the text: the box keeps the show's own words.
+void showMessage(const std::string& text, const std::string& caption, const std::string& detail = "");
 
 // Offline and headless runs, and tests, turn the boxes off: stderr only.
 void setMessageBoxesEnabled(bool enabled);

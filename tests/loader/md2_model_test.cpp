@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "loader/md2_model.h"
@@ -169,11 +171,40 @@ TEST(Md2Model, FrameIndexOutsideTheModelOrTinyFramesDrawNothing)
     EXPECT_TRUE(Runs(Read(bytes)).empty());
 }
 
-TEST(Md2Model, BytesNeededCoversBothBlocks)
+// The header, then each block straight into the model: nothing is read twice,
+// and a header beyond the format's limits is refused after its 68 bytes.
+TEST(Md2Model, ReadsTheHeaderAndEachBlockOnceAndNothingPastALimit)
 {
     Md2File file = FourVertexModel();
     file.commands = {0, 0, 0};
     const Bytes bytes = file.Build();
-    EXPECT_EQ(Md2BytesNeeded(bytes.data(), bytes.size()), bytes.size());
-    EXPECT_EQ(Md2BytesNeeded(bytes.data(), 40), Md2HeaderSize);
+    std::vector<std::pair<uint64_t, size_t>> reads;
+    auto sourceOf = [&](const Bytes& b) {
+        return Md2Source{b.size(), [&reads, &b](uint64_t offset, void* destination, size_t count) {
+                             reads.emplace_back(offset, count);
+                             if (offset > b.size() || count > b.size() - offset) return false;
+                             std::memcpy(destination, b.data() + offset, count);
+                             return true;
+                         }};
+    };
+    Md2Model model;
+    ASSERT_EQ(ReadMd2(sourceOf(bytes), model), Md2ReadResult::Ok);
+    const size_t frameBytes = 40 + 4 * 4;
+    const std::vector<std::pair<uint64_t, size_t>> expected = {{0, 68}, {68, frameBytes}, {68 + frameBytes, 12}};
+    EXPECT_EQ(reads, expected);
+    EXPECT_EQ(model.frames, Bytes(bytes.begin() + 68, bytes.begin() + 68 + frameBytes));
+
+    const struct {
+        int field;
+        int32_t value;
+    } beyond[] = {{4, 40 + 4 * Md2MaxVertices + 1}, {10, Md2MaxFrames + 1}, {9, Md2MaxCommandWords + 1}};
+    for (const auto& b : beyond) {
+        Bytes claim = bytes;
+        SetHeaderField(claim, b.field, b.value);
+        claim.resize(claim.size() + 64 * 1024 * 1024 / 64); // a file that could hold some of it
+        reads.clear();
+        EXPECT_EQ(ReadMd2(sourceOf(claim), model), Md2ReadResult::BadHeader) << b.field;
+        EXPECT_EQ(reads.size(), 1u) << b.field;
+        EXPECT_TRUE(model.frames.empty() && model.commands.empty()) << b.field;
+    }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,24 +148,115 @@ TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
     }
 }
 
-TEST_F(LoaderGl, FailedLoadsReportTheirMessageAndCreateNoTexture)
+// Each failure keeps the show's own text and caption; the stderr line adds
+// the file and, where the system gave one, its reason. Nothing waits on a
+// FIFO, and only regular files are read.
+TEST_F(LoaderGl, FailedLoadsSayWhichFileAndWhyAndCreateNothing)
 {
+    chmod(folder.path.c_str(), 0755);
     folder.Write("02.tga", Bytes(5, 0));
     folder.Write("03.tga", Concat(TgaHeader(2, 40000, 1, 24), Bytes(120000, 0)));
+    folder.Write("04.tga", Concat(TgaHeader(2, 2, 2, 24), Bytes(12, 0)));
+    chmod((folder.path / "04.tga").c_str(), 0);
+    ASSERT_EQ(mkfifo((folder.path / "05.tga").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((folder.path / "06.tga").c_str(), 0755), 0);
+    folder.Write("locked.md2", Bytes(68, 0));
+    chmod((folder.path / "locked.md2").c_str(), 0);
+    ASSERT_EQ(mkfifo((folder.path / "fifo.md2").c_str(), 0644), 0);
+    Md2File model;
+    Bytes bad = model.Build();
+    bad[3] = 'X';
+    folder.Write("bad.md2", bad);
+
+    const std::string notRegular = ", not a regular file)\n";
     const struct {
         const char* name;
+        std::string line; // after "vexilor: " and before the path
+        std::string reason;
+    } cases[] = {
+        {"data\\01.tga", "ERROR: Could not open texture file", ": No such file or directory)\n"},
+        {"data\\02.tga", "ERROR: Could not read file header", ")\n"},
+        {"data\\03.tga", "ERROR: Picture too large for this OpenGL driver", ")\n"},
+        {"data\\04.tga", "ERROR: Could not open texture file", ": Permission denied)\n"},
+        {"data\\05.tga", "ERROR: Could not open texture file", ": is a FIFO" + notRegular},
+        {"data\\06.tga", "ERROR: Could not open texture file", ": is a folder" + notRegular},
+        {"Data/missing.md2", "MD2 : Error ...: MD2 : File not found!", ": No such file or directory)\n"},
+        {"Data/locked.md2", "MD2 : Error ...: MD2 : File not found!", ": Permission denied)\n"},
+        {"Data/fifo.md2", "MD2 : Error ...: MD2 : File not found!", ": is a FIFO" + notRegular},
+        {"Data/bad.md2", "MD2 : Error ...: MD2 : Invalide Header!", ")\n"},
+    };
+    // Root reads any file: "Permission denied" shows only to an ordinary user.
+    const bool root = geteuid() == 0;
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const bool md2 = name.size() > 4 && name.compare(name.size() - 4, 4, ".md2") == 0;
+        TgaImage image;
+        Md2Model model;
+        testing::internal::CaptureStderr();
+        if (root) ASSERT_EQ(seteuid(65534), 0);
+        const bool loaded = md2 ? LoadMd2(model, name) : LoadTgaTexture(image, name);
+        if (root) ASSERT_EQ(seteuid(0), 0);
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "vexilor: " + c.line + " (" + ResolveDataPath(name) + c.reason) << name;
+        EXPECT_EQ(image.textureName, 0u) << name;
+        EXPECT_TRUE(model.commands.empty() && model.frames.empty()) << name;
+    }
+}
+
+namespace {
+// Bytes this process has read through read calls so far.
+uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+}
+
+// Headers that claim more than the driver can take, more than the format
+// allows or more than the file holds are refused before the data is read:
+// such a file costs neither its size in memory nor the time to read it.
+TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
+{
+    Md2File md2;
+    Bytes manyFrames = md2.Build();
+    SetHeaderField(manyFrames, 4, 8232);  // frame size: 2048 vertices
+    SetHeaderField(manyFrames, 10, 10000); // frames: beyond the format's 512
+    Bytes shortFrames = md2.Build();
+    SetHeaderField(shortFrames, 4, 8232);
+    SetHeaderField(shortFrames, 10, 512);  // 4.2 MB of frames in a file of 4 MB
+
+    constexpr uint64_t MB = 1 << 20;
+    const struct {
+        const char* name;
+        Bytes header;
+        uint64_t fileSize; // the rest is a hole: sparse, costs no disk
         const char* line;
     } cases[] = {
-        {"data\\01.tga", "vexilor: ERROR: Could not open texture file\n"},
-        {"data\\02.tga", "vexilor: ERROR: Could not read file header\n"},
-        {"data\\03.tga", "vexilor: ERROR: Picture too large for this OpenGL driver\n"},
+        {"11.tga", TgaHeader(2, 65535, 65535, 32), 64 * MB, "ERROR: Picture too large for this OpenGL driver"},
+        {"12.tga", TgaHeader(10, 65535, 65535, 32), 64 * MB, "ERROR: Picture too large for this OpenGL driver"},
+        {"13.tga", TgaHeader(2, 4096, 4096, 32), 16 * MB, "ERROR: Could not read image data"},
+        {"many.md2", manyFrames, 83 * MB, "MD2 : Error ...: MD2 : Invalide Header!"},
+        {"short.md2", shortFrames, 4 * MB, "MD2 : Error ...: MD2 : Invalide Header!"},
     };
     for (const auto& c : cases) {
+        const std::string name = c.name;
+        folder.Write(name, c.header);
+        std::filesystem::resize_file(folder.path / name, c.fileSize);
+        const bool md2Case = name.size() > 4 && name.compare(name.size() - 4, 4, ".md2") == 0;
+        const std::string shown = md2Case ? "Data/" + name : "data\\" + name;
         TgaImage image;
+        Md2Model model;
+        const uint64_t readBefore = BytesReadSoFar();
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadTgaTexture(image, c.name));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
-        EXPECT_EQ(image.textureName, 0u);
+        EXPECT_FALSE(md2Case ? LoadMd2(model, shown) : LoadTgaTexture(image, shown)) << name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_LT(BytesReadSoFar() - readBefore, 256 * 1024u) << name << ": the data was read";
+        EXPECT_EQ(err, "vexilor: " + std::string(c.line) + " (" + ResolveDataPath(shown) + ")\n") << name;
     }
 }
 
@@ -291,15 +386,12 @@ TEST_F(LoaderGl, BlockModelLoadsAndDrawsAndBadFilesSayWhy)
     folder.Write("bad.md2", bad);
 
     Md2Model model;
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadMd2(model, "Data/block1.md2"));
-    EXPECT_FALSE(LoadMd2(model, "Data/missing.md2"));
+    testing::internal::CaptureStderr();
     Md2Model badModel;
     EXPECT_FALSE(LoadMd2(badModel, "Data/bad.md2"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vexilor: MD2 : Error ...: MD2 : File not found!\nvexilor: MD2 : Error ...: MD2 : Invalide Header!\n");
+    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(badModel.commands.empty());
-    ASSERT_TRUE(LoadMd2(model, "Data/block1.md2"));
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
