@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,14 +32,16 @@ std::shared_ptr<const SongPcm> LoadSong(const std::string& path)
 {
     struct stat info {};
     const bool found = stat(path.c_str(), &info) == 0;
+    const int statError = errno;
     if (found && lastDecoded.pcm && lastDecoded.path == path && lastDecoded.size == info.st_size &&
         lastDecoded.modified == info.st_mtime)
         return lastDecoded.pcm;
     auto pcm = std::make_shared<SongPcm>();
-    std::string error;
+    std::string error, notice;
     if (!found) {
-        error = path + ": no such file";
-    } else if (DecodeSong(path, pcm.get(), &error)) {
+        error = path + ": " + std::strerror(statError);
+    } else if (DecodeSong(path, pcm.get(), &error, &notice)) {
+        if (!notice.empty()) std::fprintf(stderr, "vexilor: %s\n", notice.c_str());
         lastDecoded = {path, info.st_size, info.st_mtime, pcm};
         return pcm;
     }

@@ -7,7 +7,10 @@
 uint64_t BytesAtSeconds(double seconds)
 {
     if (!(seconds > 0.0)) return 0;
-    return static_cast<uint64_t>(std::llround(seconds * 44100.0)) * BytesPerFrame;
+    // Far beyond any song (and any 64-bit position): saturate instead of overflowing.
+    constexpr double MostFrames = 1e15;
+    const double frames = std::min(std::round(seconds * 44100.0), MostFrames);
+    return static_cast<uint64_t>(frames) * BytesPerFrame;
 }
 
 uint64_t LoopedPosition(uint64_t startByte, uint64_t played, uint64_t songBytes)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "platform/song_clock.h"
 #include "platform/song_decoder.h"
@@ -97,6 +101,9 @@ TEST(SongClock, PositionsLoopAndLevelsLookBack20Ms)
     EXPECT_EQ(BytesAtSeconds(1.0), 176400u);
     EXPECT_EQ(BytesAtSeconds(-3.0), 0u);
     EXPECT_EQ(BytesAtSeconds(0.5) % 4, 0u);
+    // Far past any song the position saturates instead of overflowing.
+    EXPECT_EQ(BytesAtSeconds(1e308), BytesAtSeconds(1e300));
+    EXPECT_GT(BytesAtSeconds(1e308), BytesAtSeconds(1e9));
     EXPECT_EQ(LoopedPosition(100, 50, 0), 150u);
     EXPECT_EQ(LoopedPosition(176000, 800, 176400), 400u);
 
@@ -111,4 +118,116 @@ TEST(SongClock, PositionsLoopAndLevelsLookBack20Ms)
     EXPECT_EQ(LeftPeakBefore(song, 3001 * 4), 0u);
     EXPECT_EQ(LeftPeakBefore(SongPcm{}, 4000), 0u);
     EXPECT_EQ(LeftPeakBefore(song, 1ull << 40), 0u);
+}
+
+namespace {
+// Six seconds at 44.1 kHz stereo: tone bursts from 1 s to 2 s and from 5 s on.
+double TwoBursts(int frame, int)
+{
+    const double t = frame / 44100.0;
+    if ((t >= 1.0 && t < 2.0) || t >= 5.0) return 0.5 * std::sin(2.0 * M_PI * 441.0 * t);
+    return 0.0;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+size_t OnsetAfter(const SongPcm& song, double seconds)
+{
+    for (size_t i = size_t(seconds * 44100); i < song.frames(); ++i)
+        if (std::abs(song.samples[i * 2]) > 2000) return i;
+    return song.frames();
+}
+
+enum class Damage { Zeros, OtherFormatFrames, RandomBytes };
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+};
+}
+
+class DamagedSong : public ::testing::TestWithParam<DamageCase> {};
+
+// 2 KB in the silence between the bursts is overwritten. Decoding resumes at
+// the next intact frame, the lost time becomes silence, and the second burst
+// keeps its time, so the show's clock and pictures stay those of the whole song.
+TEST_P(DamagedSong, KeepsItsLengthAndTimingAndSaysWhatWasLost)
+{
+    TempFolder folder;
+    const std::string path = folder.file("song.mp3");
+    ASSERT_TRUE(WriteTestMp3(path, 44100, 2, 6 * 44100, TwoBursts));
+    SongPcm intact;
+    std::string error, notice;
+    ASSERT_TRUE(DecodeSong(path, &intact, &error, &notice)) << error;
+    EXPECT_EQ(notice, "");
+
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    const size_t at = bytes.size() / 2; // about 3 s in
+    const size_t length = 2048;
+    ASSERT_GT(bytes.size(), at + length);
+    switch (GetParam().damage) {
+    case Damage::Zeros:
+        std::fill(bytes.begin() + at, bytes.begin() + at + length, 0);
+        break;
+    case Damage::OtherFormatFrames: {
+        // Whole frames of a 22.05 kHz mono song where the 44.1 kHz stereo ones were.
+        const std::string other = folder.file("other.mp3");
+        ASSERT_TRUE(WriteTestMp3(other, 22050, 1, 22050, ToneFrom(0, 0.5, 22050)));
+        const std::vector<uint8_t> foreign = ReadBytes(other);
+        ASSERT_GT(foreign.size(), 1000 + length);
+        std::copy(foreign.begin() + 1000, foreign.begin() + 1000 + length, bytes.begin() + at);
+        break;
+    }
+    case Damage::RandomBytes: {
+        std::mt19937 random(16);
+        for (size_t i = at; i < at + length; ++i) bytes[i] = static_cast<uint8_t>(random());
+        break;
+    }
+    }
+    WriteBytes(path, bytes);
+
+    SongPcm song;
+    ASSERT_TRUE(DecodeSong(path, &song, &error, &notice)) << error;
+    EXPECT_NEAR(song.seconds(), intact.seconds(), 0.03);
+    EXPECT_NEAR(OnsetAfter(song, 4.0) / 44100.0, OnsetAfter(intact, 4.0) / 44100.0, 0.03);
+    EXPECT_NEAR(OnsetAfter(intact, 4.0) / 44100.0, 5.0, 0.002);
+    EXPECT_EQ(notice.rfind(path + ": ", 0), 0u) << notice;
+    EXPECT_NE(notice.find("of damaged audio replaced by silence"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedSong,
+                         ::testing::Values(DamageCase{"Zeros", Damage::Zeros},
+                                           DamageCase{"OtherFormatFrames", Damage::OtherFormatFrames},
+                                           DamageCase{"RandomBytes", Damage::RandomBytes}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A song longer than the show is decoded only as far as the show can use, so
+// its memory stays bounded whatever the file's length.
+TEST(SongDecoder, KeepsOnlyWhatTheShowCanUseOfALongSong)
+{
+    TempFolder folder;
+    const std::string path = folder.file("long.mp3");
+    const int rate = 16000;
+    ASSERT_TRUE(WriteTestMp3(path, rate, 1, int(SongSecondsKept + 5) * rate, ToneFrom(0, 0.3, rate)));
+    SongPcm song;
+    std::string error, notice;
+    ASSERT_TRUE(DecodeSong(path, &song, &error, &notice)) << error;
+    EXPECT_NEAR(song.seconds(), SongSecondsKept, 0.001);
+    EXPECT_LE(song.samples.capacity(), size_t(SongSecondsKept * 44100 * 2 * 1.01));
+    EXPECT_EQ(notice, path + ": only its first 200.00 s are kept");
+
+    // A song shorter than the limit is kept whole, with nothing to say.
+    ASSERT_TRUE(DecodeSong(path, &song, &error, &notice, SongSecondsKept + 10)) << error;
+    EXPECT_NEAR(song.seconds(), SongSecondsKept + 5, 0.01);
+    EXPECT_EQ(notice, "");
 }
