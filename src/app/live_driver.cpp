@@ -111,6 +111,12 @@ int RunLiveShow(const LiveOptions& options)
     // persistent state is primed for the starting time.
     SetMusicClock(MusicClock::Virtual);
     RunStartupLoading();
+    if (options.start > ShowEndTime) {
+        // Past its end the show is over at once, like a song that played out.
+        Shutdown();
+        Report("ended");
+        return 0;
+    }
     StartAt(options.start);
     Report("playing");
 

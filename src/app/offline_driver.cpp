@@ -57,6 +57,15 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
 void OfflineShow::drawOnly(double t)
 {
     if (!context_) return;
+    // Past its end the show has ended and shows nothing; a song that loops
+    // must not bring an earlier picture back.
+    if (t > ShowEndTime) {
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPopAttrib();
+        return;
+    }
     SetVirtualTime(t);
     // Past the end the frame function has drawn but reports the end and leaves
     // its matrix pushed; off screen the show goes on, so balance the stack.
@@ -74,7 +83,8 @@ std::vector<uint8_t> OfflineShow::renderNext(double t)
 std::vector<uint8_t> OfflineShow::renderAt(double t)
 {
     if (!context_) return {};
-    for (double moment : PrimingTimes(t)) drawOnly(moment);
+    if (t <= ShowEndTime)
+        for (double moment : PrimingTimes(t)) drawOnly(moment);
     return renderNext(t);
 }
 

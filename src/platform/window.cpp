@@ -17,6 +17,18 @@ SDL_Window* AsWindow(void* window)
     return static_cast<SDL_Window*>(window);
 }
 
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
+bool DriverAskedFor(const char* driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked) return false;
+    const std::string list = std::string(asked) + ",";
+    size_t start = 0;
+    for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+        if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) return true;
+    return false;
+}
+
 bool FramebuffersAvailable()
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -28,6 +40,15 @@ bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; the show
+    // would then play unseen. They are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !DriverAskedFor(driver)) {
+        if (error) *error = std::string("no window system found (DISPLAY and WAYLAND_DISPLAY name none that answers)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_LoadLibrary(nullptr);

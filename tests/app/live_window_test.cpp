@@ -3,9 +3,11 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/process.h"
+#include "platform/song_fixture.h"
 #include "platform/temp_folder.h"
 
 // The live show on its own X server (Xvfb picks a free display), driven with
@@ -254,6 +256,59 @@ TEST_F(LiveWindow, StartingAt194EndsByItselfAfterAboutOneAndAHalfSeconds)
     EXPECT_LT(seconds, 3.0);
     const ProcessResult result = show->wait(60);
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// With a song that loops, a start past the show's end must not wrap round
+// into the song: the show is over at once, as if the song had played out.
+TEST_F(LiveWindow, StartingPastTheEndEndsAtOnceEvenWithALoopingSong)
+{
+    ASSERT_TRUE(WriteTestMp3(data.file("song.mp3"), 44100, 2, 2 * 44100, ToneFrom(0, 0.5, 44100)));
+    for (const char* start : {"196", "200", "1e308"}) {
+        auto show = Start({"--windowed", "--start", start});
+        const ProcessResult result = show->wait(120);
+        EXPECT_EQ(result.exitCode, 0) << start << ": " << result.err;
+        EXPECT_NE(result.out.find("ended 800x600 windowed\n"), std::string::npos) << start << ": " << result.out;
+        EXPECT_EQ(result.out.find("playing"), std::string::npos) << start << ": " << result.out;
+    }
+}
+
+// No window system: SDL would fall back to a driver that shows nothing and
+// the show would play unseen. It says so in one line and exits 1, unless that
+// driver was asked for by name.
+TEST(LiveWithoutDisplay, SaysSoInOneLineUnlessAnInvisibleDriverIsAskedFor)
+{
+    TempFolder data, run, runtime;
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        int exitCode;
+    } cases[] = {
+        {"no display, windowed", {"--windowed", "--start", "195"}, {}, 1},
+        {"no display, chooser", {}, {}, 1},
+        {"a display that does not answer", {"--mode", "1", "--start", "195"}, {{"DISPLAY", ":4242"}}, 1},
+        {"the offscreen driver asked for", {"--windowed", "--start", "195"}, {{"SDL_VIDEODRIVER", "offscreen"}}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {VEXILOR_BINARY, "--data", data.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::map<std::string, std::string> env = {{"DISPLAY", ""},          {"WAYLAND_DISPLAY", ""},
+                                                  {"SDL_VIDEODRIVER", ""},  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"VEXILOR_REPORT_MODE", "1"}, {"VEXILOR_NO_MESSAGE_BOXES", "1"},
+                                                  // As in a login session: without it the Wayland
+                                                  // library adds a line of its own while SDL probes.
+                                                  {"XDG_RUNTIME_DIR", runtime.path()}};
+        for (const auto& [name, value] : c.env) env[name] = value;
+        const ProcessResult result = RunProcess(args, env, run.path(), 120);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what << ": " << result.err;
+        if (c.exitCode == 0) {
+            EXPECT_NE(result.out.find("ended"), std::string::npos) << c.what << ": " << result.out;
+            continue;
+        }
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.what << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("vexilor: no display to show on (", 0), 0u) << c.what << ": " << result.err;
+    }
 }
 
 TEST_F(LiveWindow, NoOpenGlGivesThePixelFormatErrorAndExitCode0)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "app/offline_driver.h"
@@ -91,4 +95,53 @@ TEST(OfflineShow, ExitCodesOfTheCommandLine)
     result = RunProcess({VEXILOR_BINARY, "--version"}, {}, folder.path(), 30);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("vexilor ", 0), 0u) << result.out;
+}
+
+// Past the show's end every frame is the ended show: black, however far past,
+// even where the song, looping, would bring an earlier picture back.
+TEST(OfflineShow, TimesPastTheEndAreTheEndedShow)
+{
+    SetDataFolder(VEXILOR_TEST_DATA_DIR);
+    OfflineShow show;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(show.start(OfflineOptions{160, 120}, &error)) << error;
+    testing::internal::GetCapturedStderr();
+    // The picture at 2.46 s, where 200 s would land in the looping song, is not black.
+    const std::vector<uint8_t> early = show.renderAt(2.46);
+    EXPECT_GT(*std::max_element(early.begin(), early.end()), 40);
+    for (double t : {196.0, 200.0, 1000.0, 1e308}) {
+        const std::vector<uint8_t> frame = show.renderAt(t);
+        ASSERT_EQ(frame.size(), 160u * 120u * 4u) << t;
+        size_t lit = 0;
+        for (size_t i = 0; i < frame.size(); i += 4) lit += frame[i] > 8 || frame[i + 1] > 8 || frame[i + 2] > 8;
+        EXPECT_EQ(lit, 0u) << t;
+    }
+}
+
+// FIFOs in the data folder (a picture, the model and the song) neither hang
+// the start nor stop the show: each gets its own message naming the file.
+TEST(OfflineShow, FifosInTheDataFolderNeitherHangNorStopTheShow)
+{
+    TempFolder folder;
+    const std::string data = folder.file("data");
+    std::filesystem::create_directory(data);
+    for (const auto& entry : std::filesystem::directory_iterator(VEXILOR_TEST_DATA_DIR))
+        std::filesystem::create_symlink(entry.path(), data + "/" + entry.path().filename().string());
+    for (const char* name : {"01.tga", "block1.md2", "song.mp3"}) {
+        std::filesystem::remove(data + "/" + name);
+        ASSERT_EQ(mkfifo((data + "/" + name).c_str(), 0644), 0) << name;
+    }
+    const std::string png = folder.file("f.png");
+    const ProcessResult result =
+        RunProcess({VEXILOR_BINARY, "--data", data, "--render-frame", "96", "--size", "64x48", "--out", png},
+                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 300);
+    ASSERT_FALSE(result.timedOut) << "the start hung on a FIFO";
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    for (const std::string& line :
+         {"vexilor: ERROR: Could not open texture file (" + data + "/01.tga: is a FIFO, not a regular file)\n",
+          "vexilor: MD2 : Error ...: MD2 : File not found! (" + data + "/block1.md2: is a FIFO, not a regular file)\n",
+          "vexilor: the song cannot be played (" + data + "/song.mp3: is a FIFO, not a regular file); the show runs on a silent clock\n"})
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "in:\n" << result.err;
 }
