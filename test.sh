@@ -17,9 +17,12 @@ if [ -n "$(find fuzz -mindepth 2 -name CMakeLists.txt 2>/dev/null)" ]; then
   cmake --build build-fuzz -j "$jobs" >/dev/null
   for target in $(find build-fuzz -maxdepth 3 -type f -executable -name 'fuzz_*' | sort); do
     corpus=$(mktemp -d)
+    # New inputs go to the fresh corpus; committed seeds (fuzz/seeds/TARGET) are read only.
+    seeds=fuzz/seeds/$(basename "$target")
+    [ -d "$seeds" ] || seeds=
     echo "fuzzing $(basename "$target") for ${VEXILOR_FUZZ_SECONDS:-15} s"
     "$target" -max_total_time="${VEXILOR_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -print_final_stats=0 \
-      "$corpus" >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; exit 1; }
+      "$corpus" $seeds >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
   done
 fi

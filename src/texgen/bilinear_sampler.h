@@ -14,8 +14,8 @@ struct Corners {
     static Corners At(const uint32_t* layer, int ix, int iy)
     {
         const uint32_t* row0 = layer + iy * LayerSize;
-        const uint32_t* row1 = layer + ((iy + 1) & 255) * LayerSize;
-        const int ix1 = (ix + 1) & 255;
+        const uint32_t* row1 = layer + ((iy + 1) & (LayerSize - 1)) * LayerSize;
+        const int ix1 = (ix + 1) & (LayerSize - 1);
         return {row0[ix], row0[ix1], row1[ix], row1[ix1]};
     }
 };
@@ -24,11 +24,11 @@ struct ExactSampler {
     static uint32_t Sample(const uint32_t* layer, float x, float y)
     {
         double xd = x, yd = y;
-        while (xd < 0) xd += 256;
-        while (xd >= 256) xd -= 256;
-        while (yd < 0) yd += 256;
-        while (yd >= 256) yd -= 256;
-        // Both are in [0, 256): truncation is the floor.
+        while (xd < 0) xd += LayerSize;
+        while (xd >= LayerSize) xd -= LayerSize;
+        while (yd < 0) yd += LayerSize;
+        while (yd >= LayerSize) yd -= LayerSize;
+        // Both are in [0, LayerSize): truncation is the floor.
         const int ix = int(xd);
         const int iy = int(yd);
         const double fx = float(xd) - ix;
@@ -54,8 +54,8 @@ struct FastSampler {
     {
         const int32_t fixedX = int32_t(std::nearbyint(x * 256.0f));
         const int32_t fixedY = int32_t(std::nearbyint(y * 256.0f));
-        const int ix = (fixedX >> 8) & 255, fx = fixedX & 255;
-        const int iy = (fixedY >> 8) & 255, fy = fixedY & 255;
+        const int ix = (fixedX >> 8) & (LayerSize - 1), fx = fixedX & 255;
+        const int iy = (fixedY >> 8) & (LayerSize - 1), fy = fixedY & 255;
 
         const Corners k = Corners::At(layer, ix, iy);
         const uint32_t p00 = k.p00, p10 = k.p10, p01 = k.p01, p11 = k.p11;

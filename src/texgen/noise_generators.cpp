@@ -14,8 +14,8 @@ constexpr double WavePerPixel = 0.02454369328916073;
 constexpr double PiSingle = 3.1415927410125732;
 
 // Lattice step masks assume a power of two; other steps still stay inside
-// the layer because every index is reduced modulo 256.
-inline int Wrap(int v) { return v & 255; }
+// the layer because every index is reduced modulo the layer's size.
+inline int Wrap(int v) { return v & (LayerSize - 1); }
 
 }
 
@@ -146,8 +146,8 @@ void Cells(int layer, int channel, int count, int scale, uint32_t seed)
     noiseSeed = seed;
     std::vector<uint8_t> nearest(LayerPixels, 255);
     for (int m = 0; m < count; ++m) {
-        const int cx = NoiseHash(2 * m) & 255;
-        const int cy = NoiseHash(2 * m + 1) & 255;
+        const int cx = Wrap(NoiseHash(2 * m));
+        const int cy = Wrap(NoiseHash(2 * m + 1));
         const int firstColumn = Wrap(cx - 128);
         const int firstRun = LayerSize - firstColumn;
         for (int dy = 0; dy < LayerSize; ++dy) {

@@ -15,7 +15,7 @@ constexpr double TurnsPerRadian = 40.74366429772945;
 // Pi / 256 rounded to single precision.
 constexpr double PiOver256Single = 0.012271846644580364;
 
-inline int Wrap(int v) { return v & 255; }
+inline int Wrap(int v) { return v & (LayerSize - 1); }
 
 // Red, green and blue in 16-bit lanes, so sums of a few pixels keep their channels apart.
 inline uint64_t SpreadChannels(uint32_t p)

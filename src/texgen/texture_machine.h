@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+// The fuzzer builds the machine with small layers (a power of two) so that
+// every operation runs in a fraction of the time; the show uses 256.
+#ifdef VEXILOR_TEXGEN_LAYER_SIZE
+constexpr int LayerSize = VEXILOR_TEXGEN_LAYER_SIZE;
+#else
 constexpr int LayerSize = 256;
+#endif
+static_assert(LayerSize >= 2 && (LayerSize & (LayerSize - 1)) == 0, "layers wrap by masking");
 constexpr int LayerPixels = LayerSize * LayerSize;
 
 // A program and its length in bytes; the interpreter never reads past size.
