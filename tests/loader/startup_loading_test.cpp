@@ -193,9 +193,13 @@ TEST_F(LoaderGl, FailedLoadsSayWhichFileAndWhyAndCreateNothing)
         TgaImage image;
         Md2Model model;
         testing::internal::CaptureStderr();
-        if (root) ASSERT_EQ(seteuid(65534), 0);
+        if (root) {
+            ASSERT_EQ(seteuid(65534), 0);
+        }
         const bool loaded = md2 ? LoadMd2(model, name) : LoadTgaTexture(image, name);
-        if (root) ASSERT_EQ(seteuid(0), 0);
+        if (root) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
         EXPECT_FALSE(loaded) << name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "vexilor: " + c.line + " (" + ResolveDataPath(name) + c.reason) << name;
