@@ -7,6 +7,8 @@ source scripts/deps.sh
 vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+# Each folder of src/ may include only the folders below it.
+scripts/check-includes.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXILOR_SANITIZE=ON -DVEXILOR_BENCH=OFF >/dev/null
 cmake --build build-test -j "$jobs" 2>&1 | grep -E "error|warning|FAILED" || true
 cmake --build build-test -j "$jobs" >/dev/null

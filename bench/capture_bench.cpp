@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/capture_pipeline.h"
-#include "app/capture_plan.h"
-#include "app/ffmpeg_process.h"
-#include "app/offline_driver.h"
+#include "capture/capture_pipeline.h"
+#include "capture/capture_plan.h"
+#include "platform/child_process.h"
+#include "capture/offline_show.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
 #include "sequencer/timeline.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 #include "loader/data_paths.h"
 #include "loader/tga_decoder.h"
 

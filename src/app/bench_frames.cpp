@@ -6,17 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "effects/block_scene.h"
 #include "platform/message.h"
 #include "platform/offscreen_context.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "shell/camera.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
+#include "sequencer/frame_function.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -43,17 +40,6 @@ const BenchScene Scenes[] = {
     {"mast-flight", DrawMastFlight},
     {"pillar-flight", DrawPillarFlight},
 };
-
-// llvmpipe keeps per-frame state on the heap; glibc would hand it back at
-// every flush and fault it in again on the next frame.
-void KeepFreedMemory()
-{
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-#endif
-}
 
 // A 256 x 256 RGBA pattern standing in for the show's textures: busy enough
 // that the texture fetches cost what real pictures cost.
@@ -90,10 +76,7 @@ void FillTextureTable()
 
 double MedianMilliseconds(const BenchScene& scene, int width, int height)
 {
-    ResetShowState();
-    ResetBlockScene();
-    ResetTunnels();
-    ResetFlights();
+    ResetShow();
     displayMode.width = width;
     displayMode.height = height;
     FillTextureTable();
@@ -127,7 +110,6 @@ double MedianMilliseconds(const BenchScene& scene, int width, int height)
 
 int BenchFrames(const std::vector<FrameSize>& requested)
 {
-    KeepFreedMemory();
     setMessageBoxesEnabled(false);
     std::vector<FrameSize> sizes = requested;
     if (sizes.empty()) sizes = {{640, 480}, {1024, 768}, {1920, 1080}};

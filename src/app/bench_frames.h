@@ -2,10 +2,7 @@
 #include <string>
 #include <vector>
 
-struct FrameSize {
-    int width = 0;
-    int height = 0;
-};
+#include "capture/frame_size.h"
 
 // --bench-frames [--size WxH]: renders each scene off screen for a few seconds
 // of show time and prints "scene WxH median-ms" lines. Exit code.

@@ -3,42 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 
 namespace {
-constexpr int MaxFrameSide = 16384;
-constexpr int MaxFps = 1000;
-
-const char* const Help =
-    "Usage: vexilor [options]\n"
-    "A self-running audiovisual show. With no options a small window asks for the resolution.\n"
-    "\n"
-    "Playing:\n"
-    "  --mode N             skip the chooser: N = 1..8, its rows (1 640x480, 2 800x600, 3 960x720,\n"
-    "                       4 1024x768, 5 1152x864, 6 1280x960, 7 1280x1024 full screen; 8 windowed)\n"
-    "  --windowed           the same as --mode 8: an 800x600 window\n"
-    "  --start T            start at T seconds of music\n"
-    "  --data DIR           the data folder (default: $VEXILOR_DATA, else data/ beside the\n"
-    "                       executable, else ./data)\n"
-    "\n"
-    "Without a display or a sound card:\n"
-    "  --render-frame T     render the frame at T seconds to --out FILE.png (--size WxH, default 640x480)\n"
-    "  --out FILE.png       where --render-frame writes\n"
-    "  --size WxH           frame size for --render-frame, --bench-frames, --capture, --contact-sheet\n"
-    "  --capture OUT        record FILE.mp4 (needs ffmpeg) or numbered PNGs into DIR/\n"
-    "                       (--size WxH, --fps N default 50, --start T, --end T default 195.5)\n"
-    "  --fps N              frames per second for --capture\n"
-    "  --end T              where --capture stops, in seconds of music\n"
-    "  --contact-sheet FILE.png  one picture of the whole show (--every S default 4, --size WxH\n"
-    "                       of each frame, default 320x240)\n"
-    "  --every S            seconds between the frames of --contact-sheet\n"
-    "  --dump-textures DIR  write the nine generated textures as TGA and PNG\n"
-    "  --bench-frames       time each scene off screen (--size WxH, default 640x480, 1024x768, 1920x1080)\n"
-    "\n"
-    "  --help               this text\n"
-    "  --version            the version\n"
-    "\n"
-    "Esc or closing the window ends the show.\n";
 
 bool ParseInt(const std::string& text, long low, long high, int* out)
 {
@@ -62,6 +30,23 @@ bool ParseSeconds(const std::string& text, double* out)
     return true;
 }
 
+using Actions = std::initializer_list<RunAction>;
+
+struct Parser;
+
+// One command-line flag: its name, what its value looks like (none for a
+// switch), its lines in --help, the actions it may go with (empty: any) and
+// what it does to the flags.
+struct FlagRow {
+    const char* name;
+    const char* value;   // "N", "T", ... or nullptr for a switch
+    const char* group;   // the --help section
+    const char* help;    // may hold '\n' for continuation lines
+    Actions onlyWith;
+    const char* onlyWithText;
+    bool (*apply)(Parser& parser, const std::string& name, const std::string& value);
+};
+
 struct Parser {
     Flags* flags;
     std::string* error;
@@ -74,6 +59,11 @@ struct Parser {
         return false;
     }
 
+    bool badValue(const std::string& name, const std::string& value, const std::string& what)
+    {
+        return fail(name + ": expected " + what + ", got \"" + value + "\"");
+    }
+
     bool setAction(RunAction action, const std::string& name)
     {
         if (actionSet) return fail(name + " cannot be combined with another of --render-frame, --capture, "
@@ -83,123 +73,198 @@ struct Parser {
         return true;
     }
 
-    bool handle(const std::string& name, const std::string& value)
+    bool setMode(int mode, const std::string& name)
     {
-        auto badValue = [&](const std::string& what) { return fail(name + ": expected " + what + ", got \"" + value + "\""); };
-        if (name == "--help") return setAction(RunAction::Help, name);
-        if (name == "--version") return setAction(RunAction::Version, name);
-        if (name == "--windowed") {
-            if (flags->mode != 0 && flags->mode != 8) return fail("--windowed contradicts --mode " + std::to_string(flags->mode));
-            flags->mode = 8;
-            return true;
-        }
-        if (name == "--mode") {
-            int mode = 0;
-            if (!ParseInt(value, 1, 8, &mode)) return badValue("a number from 1 to 8");
-            if (flags->mode != 0 && flags->mode != mode) return fail("--mode " + value + " contradicts --windowed");
-            flags->mode = mode;
-            return true;
-        }
-        if (name == "--data") {
-            if (value.empty()) return badValue("a folder");
-            flags->dataFolder = value;
-            return true;
-        }
-        if (name == "--start") {
-            if (!ParseSeconds(value, &flags->start)) return badValue("seconds (0 or more)");
-            flags->startGiven = true;
-            return true;
-        }
-        if (name == "--render-frame") {
-            if (!ParseSeconds(value, &flags->renderTime)) return badValue("seconds (0 or more)");
-            return setAction(RunAction::RenderFrame, name);
-        }
-        if (name == "--out") {
-            if (value.empty()) return badValue("a file name");
-            flags->output = value;
-            return true;
-        }
-        if (name == "--size") {
-            if (!ParseSize(value, &flags->size)) return badValue("WIDTHxHEIGHT, each 1.." + std::to_string(MaxFrameSide));
-            flags->sizeGiven = true;
-            return true;
-        }
-        if (name == "--dump-textures") {
-            if (value.empty()) return badValue("a folder");
-            flags->output = value;
-            return setAction(RunAction::DumpTextures, name);
-        }
-        if (name == "--bench-frames") return setAction(RunAction::BenchFrames, name);
-        if (name == "--capture") {
-            if (value.empty()) return badValue("FILE.mp4 or DIR/");
-            flags->capture.output = value;
-            return setAction(RunAction::Capture, name);
-        }
-        if (name == "--fps") {
-            if (!ParseInt(value, 1, MaxFps, &flags->capture.fps)) return badValue("frames per second, 1.." + std::to_string(MaxFps));
-            return true;
-        }
-        if (name == "--end") {
-            if (!ParseSeconds(value, &flags->capture.end)) return badValue("seconds (0 or more)");
-            return true;
-        }
-        if (name == "--contact-sheet") {
-            if (value.empty()) return badValue("FILE.png");
-            flags->sheet.output = value;
-            return setAction(RunAction::ContactSheet, name);
-        }
-        if (name == "--every") {
-            if (!ParseSeconds(value, &flags->sheet.every) || flags->sheet.every <= 0.0) return badValue("seconds above 0");
-            return true;
-        }
-        return fail("unknown option " + name + " (see --help)");
-    }
-
-    // Options that only make sense with a particular action.
-    bool checkCombinations()
-    {
-        const RunAction action = flags->action;
-        auto onlyWith = [&](const char* option, std::initializer_list<RunAction> actions, const char* what) {
-            if (!seen.count(option)) return true;
-            for (RunAction a : actions)
-                if (a == action) return true;
-            return fail(std::string(option) + " only goes with " + what);
-        };
-        if (!onlyWith("--out", {RunAction::RenderFrame}, "--render-frame")) return false;
-        if (!onlyWith("--size", {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::Capture, RunAction::ContactSheet},
-                      "--render-frame, --bench-frames, --capture or --contact-sheet"))
-            return false;
-        if (!onlyWith("--fps", {RunAction::Capture}, "--capture")) return false;
-        if (!onlyWith("--end", {RunAction::Capture}, "--capture")) return false;
-        if (!onlyWith("--every", {RunAction::ContactSheet}, "--contact-sheet")) return false;
-        if (!onlyWith("--start", {RunAction::Live, RunAction::Capture}, "playing or --capture")) return false;
-        if (flags->mode != 0 && action != RunAction::Live && action != RunAction::Help && action != RunAction::Version)
-            return fail("--mode and --windowed only go with playing the show");
-        if (action == RunAction::RenderFrame && flags->output.empty()) return fail("--render-frame needs --out FILE.png");
-
-        if (action == RunAction::BenchFrames) {
-            if (flags->sizeGiven) flags->benchSizes = {flags->size};
-            else flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
-        }
-        if (action == RunAction::Capture) {
-            if (flags->startGiven) flags->capture.start = flags->start;
-            if (flags->sizeGiven) flags->capture.width = flags->size.width, flags->capture.height = flags->size.height;
-            if (flags->capture.end <= flags->capture.start) return fail("--end must be after --start");
-        }
-        if (action == RunAction::ContactSheet && flags->sizeGiven)
-            flags->sheet.width = flags->size.width, flags->sheet.height = flags->size.height;
+        if (flags->mode != 0 && flags->mode != mode)
+            return fail(name == "--windowed" ? "--windowed contradicts --mode " + std::to_string(flags->mode)
+                                             : "--mode " + std::to_string(mode) + " contradicts --windowed");
+        flags->mode = mode;
         return true;
     }
 };
 
-const std::set<std::string> FlagsWithoutValue = {"--help", "--version", "--windowed", "--bench-frames"};
-const std::set<std::string> FlagsWithValue = {"--mode", "--data", "--start", "--render-frame", "--out", "--size",
-                                              "--dump-textures", "--capture", "--fps", "--end", "--contact-sheet", "--every"};
+const char* const Playing = "Playing:";
+const char* const Offline = "Without a display or a sound card:";
+const char* const Other = "";
+
+const Actions OnlyLive = {RunAction::Live, RunAction::Help, RunAction::Version};
+
+const FlagRow Rows[] = {
+    {"--mode", "N", Playing,
+     "skip the chooser: N = 1..8, its rows (1 640x480, 2 800x600, 3 960x720,\n"
+     "4 1024x768, 5 1152x864, 6 1280x960, 7 1280x1024 full screen; 8 windowed)",
+     OnlyLive, "playing the show",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         int mode = 0;
+         if (!ParseInt(value, 1, 8, &mode)) return p.badValue(name, value, "a number from 1 to 8");
+         return p.setMode(mode, name);
+     }},
+    {"--windowed", nullptr, Playing, "the same as --mode 8: an 800x600 window", OnlyLive, "playing the show",
+     [](Parser& p, const std::string& name, const std::string&) { return p.setMode(8, name); }},
+    {"--start", "T", Playing, "start at T seconds of music", {RunAction::Live, RunAction::Capture},
+     "playing or --capture",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSeconds(value, &p.flags->start)) return p.badValue(name, value, "seconds (0 or more)");
+         p.flags->startGiven = true;
+         return true;
+     }},
+    {"--data", "DIR", Playing,
+     "the data folder (default: $VEXILOR_DATA, else data/ beside the\n"
+     "executable, else ./data, else ../share/vexilor beside the executable)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (value.empty()) return p.badValue(name, value, "a folder");
+         p.flags->dataFolder = value;
+         return true;
+     }},
+    {"--render-frame", "T", Offline, "render the frame at T seconds to --out FILE.png (--size WxH, default 640x480)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSeconds(value, &p.flags->renderTime)) return p.badValue(name, value, "seconds (0 or more)");
+         return p.setAction(RunAction::RenderFrame, name);
+     }},
+    {"--out", "FILE.png", Offline, "where --render-frame writes", {RunAction::RenderFrame}, "--render-frame",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (value.empty()) return p.badValue(name, value, "a file name");
+         p.flags->output = value;
+         return true;
+     }},
+    {"--size", "WxH", Offline, "frame size for --render-frame, --bench-frames, --capture, --contact-sheet",
+     {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::Capture, RunAction::ContactSheet},
+     "--render-frame, --bench-frames, --capture or --contact-sheet",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSize(value, &p.flags->size))
+             return p.badValue(name, value, "WIDTHxHEIGHT, each 1.." + std::to_string(MaxRenderSide));
+         p.flags->sizeGiven = true;
+         return true;
+     }},
+    {"--capture", "OUT", Offline,
+     "record FILE.mp4 (needs ffmpeg) or numbered PNGs into DIR/\n"
+     "(--size WxH, --fps N default 50, --start T, --end T default 195.5)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (value.empty()) return p.badValue(name, value, "FILE.mp4 or DIR/");
+         p.flags->capture.output = value;
+         return p.setAction(RunAction::Capture, name);
+     }},
+    {"--fps", "N", Offline, "frames per second for --capture", {RunAction::Capture}, "--capture",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseInt(value, 1, MaxCaptureFps, &p.flags->capture.fps))
+             return p.badValue(name, value, "frames per second, 1.." + std::to_string(MaxCaptureFps));
+         return true;
+     }},
+    {"--end", "T", Offline, "where --capture stops, in seconds of music", {RunAction::Capture}, "--capture",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSeconds(value, &p.flags->capture.end)) return p.badValue(name, value, "seconds (0 or more)");
+         return true;
+     }},
+    {"--contact-sheet", "FILE.png", Offline,
+     "one picture of the whole show (--every S default 4, --size WxH\n"
+     "of each frame, default 320x240)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (value.empty()) return p.badValue(name, value, "FILE.png");
+         p.flags->sheet.output = value;
+         return p.setAction(RunAction::ContactSheet, name);
+     }},
+    {"--every", "S", Offline, "seconds between the frames of --contact-sheet", {RunAction::ContactSheet},
+     "--contact-sheet",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSeconds(value, &p.flags->sheet.every) || p.flags->sheet.every <= 0.0)
+             return p.badValue(name, value, "seconds above 0");
+         return true;
+     }},
+    {"--dump-textures", "DIR", Offline, "write the nine generated textures as TGA and PNG", {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (value.empty()) return p.badValue(name, value, "a folder");
+         p.flags->output = value;
+         return p.setAction(RunAction::DumpTextures, name);
+     }},
+    {"--bench-frames", nullptr, Offline,
+     "time each scene off screen (--size WxH, default 640x480, 1024x768, 1920x1080)", {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchFrames, name); }},
+    {"--help", nullptr, Other, "this text", {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::Help, name); }},
+    {"--version", nullptr, Other, "the version", {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::Version, name); }},
+};
+
+const FlagRow* FindRow(const std::string& name)
+{
+    for (const FlagRow& row : Rows)
+        if (name == row.name) return &row;
+    return nullptr;
 }
+
+bool Allowed(const FlagRow& row, RunAction action)
+{
+    if (row.onlyWith.size() == 0) return true;
+    for (RunAction a : row.onlyWith)
+        if (a == action) return true;
+    return false;
+}
+
+// What the table cannot say: values that depend on the action, and defaults
+// that follow from other flags.
+bool CheckCombinations(Parser& parser)
+{
+    Flags* flags = parser.flags;
+    const RunAction action = flags->action;
+    for (const FlagRow& row : Rows)
+        if (parser.seen.count(row.name) && !Allowed(row, action))
+            return parser.fail(std::string(row.name) + " only goes with " + row.onlyWithText);
+    if (action == RunAction::RenderFrame && flags->output.empty()) return parser.fail("--render-frame needs --out FILE.png");
+
+    if (action == RunAction::BenchFrames) {
+        if (flags->sizeGiven) flags->benchSizes = {flags->size};
+        else flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+    }
+    if (action == RunAction::Capture) {
+        if (flags->startGiven) flags->capture.start = flags->start;
+        if (flags->sizeGiven) flags->capture.width = flags->size.width, flags->capture.height = flags->size.height;
+        if (flags->capture.end <= flags->capture.start) return parser.fail("--end must be after --start");
+    }
+    if (action == RunAction::ContactSheet && flags->sizeGiven)
+        flags->sheet.width = flags->size.width, flags->sheet.height = flags->size.height;
+    return true;
+}
+
+std::string BuildHelp()
+{
+    constexpr size_t Column = 23;
+    std::string text =
+        "Usage: vexilor [options]\n"
+        "A self-running audiovisual show. With no options a small window asks for the resolution.\n";
+    const char* group = nullptr;
+    for (const FlagRow& row : Rows) {
+        if (!group || std::string(group) != row.group) {
+            group = row.group;
+            text += "\n";
+            if (*group) text += std::string(group) + "\n";
+        }
+        std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+        left += left.size() + 1 < Column ? std::string(Column - left.size(), ' ') : std::string(" ");
+        std::string help = row.help;
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(Column, ' '));
+        text += left + help + "\n";
+    }
+    text += "\nEsc or closing the window ends the show.\n";
+    return text;
+}
+} // namespace
 
 const char* HelpText()
 {
-    return Help;
+    static const std::string help = BuildHelp();
+    return help.c_str();
+}
+
+std::vector<std::string> FlagNames()
+{
+    std::vector<std::string> names;
+    for (const FlagRow& row : Rows) names.push_back(row.name);
+    return names;
 }
 
 bool ParseSize(const std::string& text, FrameSize* size)
@@ -207,8 +272,8 @@ bool ParseSize(const std::string& text, FrameSize* size)
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     FrameSize parsed;
-    if (!ParseInt(text.substr(0, x), 1, MaxFrameSide, &parsed.width)) return false;
-    if (!ParseInt(text.substr(x + 1), 1, MaxFrameSide, &parsed.height)) return false;
+    if (!ParseInt(text.substr(0, x), 1, MaxRenderSide, &parsed.width)) return false;
+    if (!ParseInt(text.substr(x + 1), 1, MaxRenderSide, &parsed.height)) return false;
     *size = parsed;
     return true;
 }
@@ -228,8 +293,9 @@ bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string*
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        const bool takesValue = FlagsWithValue.count(name) != 0;
-        if (!takesValue && !FlagsWithoutValue.count(name)) return parser.fail("unknown option " + name + " (see --help)");
+        const FlagRow* row = FindRow(name);
+        if (!row) return parser.fail("unknown option " + name + " (see --help)");
+        const bool takesValue = row->value != nullptr;
         if (!takesValue && hasValue) return parser.fail(name + " takes no value");
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) return parser.fail(name + " needs a value (see --help)");
@@ -237,7 +303,7 @@ bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string*
         }
         if (parser.seen.count(name)) return parser.fail(name + " is given twice");
         parser.seen.insert(name);
-        if (!parser.handle(name, value)) return false;
+        if (!row->apply(parser, name, value)) return false;
     }
-    return parser.checkCombinations();
+    return CheckCombinations(parser);
 }

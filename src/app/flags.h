@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_frames.h"
-#include "app/capture.h"
+#include "capture/contact_sheet.h"
+#include "capture/frame_size.h"
+#include "capture/video_capture.h"
 
 enum class RunAction {
     Live,         // chooser (or --mode / --windowed), window, show
@@ -37,6 +38,9 @@ bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string*
 
 // The --help text, every flag on its own line.
 const char* HelpText();
+
+// Every flag's name ("--mode", ...), in --help's order.
+std::vector<std::string> FlagNames();
 
 // "640x480" -> {640, 480}; false for anything else or a size out of range.
 bool ParseSize(const std::string& text, FrameSize* size);

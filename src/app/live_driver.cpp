@@ -24,11 +24,12 @@ namespace {
 constexpr const char* MainWindowTitle = "vexilor by korvath";
 constexpr uint32_t FramePeriodMs = 20;
 
+bool reporting = false;
+
 // Tests follow the show on stdout when asked to: the mode, resizes, the start of play.
 void Report(const char* what)
 {
-    const char* report = std::getenv("VEXILOR_REPORT_MODE");
-    if (!report || !*report) return;
+    if (!reporting) return;
     std::printf("%s %dx%d %s\n", what, displayMode.width, displayMode.height,
                 displayMode.fullscreen ? "fullscreen" : "windowed");
     std::fflush(stdout);
@@ -73,6 +74,7 @@ void StartAt(double start)
 
 int RunLiveShow(const LiveOptions& options)
 {
+    reporting = options.report;
     std::string error;
     if (!OpenDisplay(&displayMode.desktopWidth, &displayMode.desktopHeight, &error)) {
         std::fprintf(stderr,

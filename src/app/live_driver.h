@@ -5,6 +5,7 @@
 struct LiveOptions {
     int mode = 0;        // 1..8: a chooser row; 0: ask with the chooser
     double start = 0.0;  // seconds of music to start at
+    bool report = false; // print "mode", "resize", "playing", "ended" lines on stdout (tests)
 };
 
 // Exit code (0 in every ordinary case, as the show ends).

@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,24 +6,50 @@
 #include <vector>
 
 #include "app/bench_frames.h"
-#include "app/capture.h"
-#include "app/dump_textures.h"
 #include "app/flags.h"
 #include "app/live_driver.h"
-#include "app/render_frame.h"
 #include "app/version.h"
+#include "capture/contact_sheet.h"
+#include "capture/dump_textures.h"
+#include "capture/render_frame.h"
+#include "capture/video_capture.h"
 #include "loader/data_paths.h"
+#include "platform/heap_tuning.h"
 #include "platform/message.h"
-#include "scenes/flights.h"
+#include "scenes/twist/twist.h"
+#include "sequencer/gl_check.h"
 
 namespace {
-// llvmpipe frees and re-faults tens of kilobytes of per-frame state at every
-// flush unless the heap keeps its memory: ask glibc to hold on to it.
-void KeepHeapMemory()
+// The show's own environment variables, read here and nowhere else.
+struct Environment {
+    std::string dataFolder;  // VEXILOR_DATA
+    bool noMessageBoxes;     // VEXILOR_NO_MESSAGE_BOXES: unattended runs, messages on stderr only
+    std::string flights;     // VEXILOR_FLIGHTS: plain, batched or fastest
+    bool checkGl;            // VEXILOR_CHECK_GL: report OpenGL errors after every frame
+    bool reportMode;         // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
+};
+
+std::string Variable(const char* name)
 {
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+Environment ReadEnvironment()
+{
+    return Environment{Variable("VEXILOR_DATA"), !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
+                       Variable("VEXILOR_FLIGHTS"), !Variable("VEXILOR_CHECK_GL").empty(),
+                       !Variable("VEXILOR_REPORT_MODE").empty()};
+}
+
+// A way round a driver that draws the batched flights wrongly, and the
+// reference for comparing speeds.
+void SelectTwistPath(const std::string& name)
+{
+    if (name.empty() || name == "fastest") return;
+    if (name == "plain") SetTwistPath(TwistPath::Plain);
+    else if (name == "batched") SetTwistPath(TwistPath::Batched);
+    else std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", name.c_str());
 }
 
 std::string ExecutableFolder()
@@ -37,9 +62,9 @@ std::string ExecutableFolder()
     return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-void SelectDataFolder(const std::string& flagValue)
+void SelectDataFolder(const std::string& flagValue, const std::string& envValue)
 {
-    const DataFolderChoice choice = ChooseDataFolder(flagValue, ExecutableFolder());
+    const DataFolderChoice choice = ChooseDataFolder(flagValue, envValue, ExecutableFolder());
     if (!choice.exists)
         std::fprintf(stderr,
                      "vexilor: no data folder found (looked at %s); the show goes on without its pictures and song. "
@@ -52,17 +77,11 @@ void SelectDataFolder(const std::string& flagValue)
 int main(int argc, char** argv)
 {
     KeepHeapMemory();
-    // Unattended runs (tests, kiosks) get their messages on stderr only.
-    if (const char* quiet = std::getenv("VEXILOR_NO_MESSAGE_BOXES"); quiet && *quiet) setMessageBoxesEnabled(false);
-    // A way round a driver that draws the batched flights wrongly, and the
-    // reference for comparing speeds.
-    if (const char* path = std::getenv("VEXILOR_FLIGHTS"); path && *path) {
-        const std::string name = path;
-        if (name == "plain") SetTwistPath(TwistPath::Plain);
-        else if (name == "batched") SetTwistPath(TwistPath::Batched);
-        else if (name != "fastest")
-            std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", path);
-    }
+    const Environment environment = ReadEnvironment();
+    if (environment.noMessageBoxes) setMessageBoxesEnabled(false);
+    SelectTwistPath(environment.flights);
+    SetFrameGlChecks(environment.checkGl);
+
     Flags flags;
     std::string error;
     if (!ParseFlags(std::vector<std::string>(argv + 1, argv + argc), &flags, &error)) {
@@ -75,13 +94,13 @@ int main(int argc, char** argv)
     case RunAction::DumpTextures: return DumpTextures(flags.output);
     default: break;
     }
-    SelectDataFolder(flags.dataFolder);
+    SelectDataFolder(flags.dataFolder, environment.dataFolder);
     switch (flags.action) {
     case RunAction::RenderFrame:
         return RenderFrameToPng(flags.renderTime, flags.size.width, flags.size.height, flags.output);
     case RunAction::BenchFrames: return BenchFrames(flags.benchSizes);
     case RunAction::Capture: return RunCapture(flags.capture);
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
-    default: return RunLiveShow(LiveOptions{flags.mode, flags.start});
+    default: return RunLiveShow(LiveOptions{flags.mode, flags.start, environment.reportMode});
     }
 }

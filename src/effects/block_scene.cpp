@@ -3,7 +3,7 @@
 #include "effects/feedback.h"
 #include "effects/mesh.h"
 #include "loader/md2_loader.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "effects/mesh.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 void DrawMesh(const Mesh& mesh)
 {

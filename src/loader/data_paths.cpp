@@ -1,6 +1,5 @@
 #include "loader/data_paths.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -13,19 +12,29 @@ bool IsDirectory(const std::string& path)
 }
 }
 
-DataFolderChoice ChooseDataFolder(const std::string& flagValue, const std::string& executableDir)
+DataFolderChoice ChooseDataFolder(const std::string& flagValue, const std::string& envValue,
+                                  const std::string& executableDir)
 {
     DataFolderChoice choice;
     if (!flagValue.empty()) {
         choice.path = flagValue;
         choice.searched = flagValue + " (--data)";
-    } else if (const char* env = std::getenv("VEXILOR_DATA"); env && *env) {
-        choice.path = env;
+    } else if (!envValue.empty()) {
+        choice.path = envValue;
         choice.searched = choice.path + " ($VEXILOR_DATA)";
     } else {
-        const std::string besideExe = executableDir.empty() ? std::string("data") : executableDir + "/data";
-        choice.searched = besideExe + " and ./data";
-        choice.path = IsDirectory(besideExe) ? besideExe : std::string("data");
+        const std::string exeDir = executableDir.empty() ? std::string(".") : executableDir;
+        const std::string besideExe = exeDir + "/data";
+        // An installed copy: <prefix>/bin/vexilor with its data in <prefix>/share/vexilor.
+        const std::string installed = exeDir + "/../share/vexilor";
+        choice.searched = besideExe + ", ./data and " + installed;
+        choice.path = "data";
+        for (const std::string& candidate : {besideExe, std::string("data"), installed}) {
+            if (IsDirectory(candidate)) {
+                choice.path = candidate;
+                break;
+            }
+        }
     }
     choice.exists = IsDirectory(choice.path);
     return choice;

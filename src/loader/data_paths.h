@@ -4,15 +4,17 @@
 // and the letter case of the folder part.
 #include <string>
 
-// Where the data folder is: --data DIR, else $VEXILOR_DATA, else data/ beside
-// the executable, else ./data. The first candidate that was given (or, for the
-// last two, that exists) wins; none existing leaves the last one.
+// Where the data folder is: --data DIR, else $VEXILOR_DATA (envValue), else
+// data/ beside the executable, else ./data, else ../share/vexilor beside the
+// executable (an installed copy). The first candidate that was given (or, for
+// the last three, that exists) wins; none existing leaves ./data.
 struct DataFolderChoice {
     std::string path;
     bool exists = false;
     std::string searched; // the places looked at, for the error message
 };
-DataFolderChoice ChooseDataFolder(const std::string& flagValue, const std::string& executableDir);
+DataFolderChoice ChooseDataFolder(const std::string& flagValue, const std::string& envValue,
+                                  const std::string& executableDir);
 
 void SetDataFolder(const std::string& path);
 const std::string& DataFolder();

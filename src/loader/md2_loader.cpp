@@ -3,7 +3,7 @@
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
 #include "platform/message.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 namespace {
 constexpr const char* ErrorCaption = "MD2 : Error ...";

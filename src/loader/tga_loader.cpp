@@ -6,7 +6,7 @@
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
 #include "platform/message.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 namespace {
 constexpr size_t HeaderSize = 18;

@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "effects/mesh.h"
-#include "scenes/strip_batch.h"
-#include "scenes/strip_scissor.h"
-#include "scenes/strip_scissor_array.h"
+#include "platform/gl.h"
 #include "scenes/tunnels.h"
-#include "shell/gl.h"
-#include "shell/gl_extensions.h"
+#include "scenes/twist/twist.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -48,82 +45,8 @@ constexpr float FogDensity = 0.025f;
 struct Variant {
     bool ready = false;
     Mesh sphere;
-    GLuint list = 0;
-    std::vector<TwistBox> boxes; // the list's boxes, for the batched strips
-    bool batched = false;
+    TwistShape twist;
 };
-
-TwistPath twistPath = TwistPath::Fastest;
-TwistPath lastFramePath = TwistPath::Plain;
-StripBatch stripBatch;
-StripScissorArray scissorArray;
-bool scissorArrayTried = false;
-
-// The batched strips need fog coordinates (OpenGL 1.4 or EXT_fog_coord).
-bool DriverHasFogCoordinates()
-{
-    return GlVersionAtLeast(1, 4) || HasGlExtension("GL_EXT_fog_coord");
-}
-
-// The scissor boxes cover columns 0..width-1 and the batch clips only rows,
-// so it stands in for the scissor only where the viewport is the window.
-bool ViewportIsTheWindow()
-{
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return viewport[0] == 0 && viewport[1] == 0 && viewport[2] == displayMode.width &&
-           viewport[3] == displayMode.height;
-}
-
-void PointArraysAt(const StripVertices& vertices)
-{
-    glVertexPointer(4, GL_FLOAT, 0, vertices.positions.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, vertices.texCoords.data());
-    glFogCoordPointer(GL_FLOAT, 0, vertices.fogCoords.data());
-}
-
-// The strip loop's picture from one vertex array; leaves the scissor box and
-// the matrices as the loop does. The last run's texture stays bound.
-void DrawBatchedTwist(const Variant& variant, float phase)
-{
-    TwistView view;
-    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-    // The caller has checked that the viewport is the window.
-    view.viewportY = 0;
-    view.viewportHeight = displayMode.height;
-    BuildStripBatch(variant.boxes.data(), int(variant.boxes.size()), view, phase, displayMode.height, stripBatch);
-
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FOG_COORDINATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_FOG_COORDINATE_ARRAY);
-    PointArraysAt(stripBatch.triangles);
-    for (const StripBatch::Run& run : stripBatch.runs) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
-    }
-    PointArraysAt(stripBatch.nearCut);
-    scissorArray.draw(stripBatch.nearCut, stripBatch.nearCutRuns, displayMode.width, displayMode.height);
-    glDisableClientState(GL_FOG_COORDINATE_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FRAGMENT_DEPTH);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-
-    // The plain loop leaves the last strip's scissor box behind.
-    const ScissorBox last = StripScissorBox(StripCount, displayMode.width, displayMode.height);
-    glScissor(last.x, last.y, last.width, last.height);
-}
 
 Variant mast;
 Variant pillars;
@@ -136,25 +59,21 @@ void SetUpVariant(Variant& variant, const Box (&boxes)[N])
     variant.sphere.textured = true;
     variant.sphere.texture = textureTable.generated[1];
 
-    variant.list = glGenLists(1);
-    glNewList(variant.list, GL_COMPILE);
-    variant.boxes.clear();
+    variant.twist.list = glGenLists(1);
+    glNewList(variant.twist.list, GL_COMPILE);
+    variant.twist.boxes.clear();
     for (const Box& box : boxes) {
         const unsigned texture = textureTable.generated[box.generatedTexture - 1];
         DrawTexturedBox(box.centre[0], box.centre[1], box.centre[2], box.half[0], box.half[1], box.half[2],
                         box.repeatS, box.repeatT, texture);
-        variant.boxes.push_back({{box.centre[0], box.centre[1], box.centre[2]},
+        variant.twist.boxes.push_back({{box.centre[0], box.centre[1], box.centre[2]},
                                  {box.half[0], box.half[1], box.half[2]},
                                  box.repeatS,
                                  box.repeatT,
                                  texture});
     }
     glEndList();
-    variant.batched = twistPath != TwistPath::Plain && DriverHasFogCoordinates();
-    if (variant.batched && twistPath == TwistPath::Fastest && !scissorArrayTried) {
-        scissorArrayTried = true;
-        scissorArray.create();
-    }
+    PrepareTwist(variant.twist);
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDisable(GL_LIGHTING);
@@ -203,8 +122,7 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
     // Batched, the sphere goes last, so that the boxes in front of it spare
     // its shading there. It lies farther out than any box reaches (radius 45
     // round the origin, every box corner within 30 of it), so the picture is the same.
-    const bool batched = variant.batched && ViewportIsTheWindow();
-    lastFramePath = !batched ? TwistPath::Plain : scissorArray.ready() ? TwistPath::Fastest : TwistPath::Batched;
+    const bool batched = TwistBatchedThisFrame(variant.twist);
     if (!batched) DrawSphere(variant, time);
 
     glPushMatrix();
@@ -219,11 +137,7 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
             glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
         }
     }
-    if (batched) {
-        DrawBatchedTwist(variant, b);
-    } else {
-        DrawScanlineTwist(variant.list, b);
-    }
+    DrawTwist(variant.twist, b, batched);
     glPopMatrix();
     if (batched) {
         DrawSphere(variant, time);
@@ -270,22 +184,6 @@ void SetFlightFog(float start, float end, float density)
     glEnable(GL_FOG);
 }
 
-void DrawScanlineTwist(unsigned list, float phase)
-{
-    const int width = displayMode.width;
-    const int height = displayMode.height;
-    glEnable(GL_SCISSOR_TEST);
-    for (int i = 1; i <= StripCount; ++i) {
-        glPushMatrix();
-        const ScissorBox box = StripScissorBox(i, width, height);
-        glScissor(box.x, box.y, box.width, box.height);
-        glRotatef(StripTwistDegrees(i, phase), 0.0f, 1.0f, 0.0f);
-        glCallList(list);
-        glPopMatrix();
-    }
-    glDisable(GL_SCISSOR_TEST);
-}
-
 void DrawBlockFlight()
 {
     DrawFlight(mast, MastBoxes, FlightLayout, true);
@@ -296,21 +194,9 @@ void DrawPillarFlight()
     DrawFlight(pillars, PillarBoxes, 0, false);
 }
 
-void SetTwistPath(TwistPath path)
-{
-    twistPath = path;
-}
-
-TwistPath LastTwistPath()
-{
-    return lastFramePath;
-}
-
 void ResetFlights()
 {
     mast = Variant{};
     pillars = Variant{};
-    lastFramePath = TwistPath::Plain;
-    scissorArray.forget();
-    scissorArrayTried = false;
+    ResetTwist();
 }

@@ -5,7 +5,7 @@
 #include "scenes/box_faces.h"
 #include "scenes/winding_tunnel_points.h"
 #include "shell/camera.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 namespace {

@@ -8,10 +8,15 @@
 #include "sequencer/segments.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 float startTick = 0.0f;
+
+void Shutdown()
+{
+    FreeMusic();
+}
 
 void DrawSegmentFor(float t, float rawLevel)
 {
@@ -76,6 +81,7 @@ void DrawDiscardedFrame()
 void ResetShow()
 {
     startTick = 0.0f;
+    ResetShowState();
     ResetSegments();
     ResetBlockScene();
     ResetTunnels();

@@ -5,6 +5,9 @@
 // seeking driver may set it so that tickTime runs with musicTime.
 extern float startTick;
 
+// Frees the music. Called on Esc and at the end of the show.
+void Shutdown();
+
 // Returns 1 when the show has ended (Shutdown has run, nothing presented), else 0.
 int FrameFunction();
 
@@ -17,7 +20,9 @@ void DrawSegmentFor(float musicTime, float rawLevel);
 // drawn as in a frame, nothing presented and no end check.
 void DrawDiscardedFrame();
 
-// Back to the state before the first frame (startTick and every segment's,
-// scene's and effect's persistent state); call with no GL context current
-// or before a new context's first frame.
+// The one way back to a fresh show, before loading: the shared records,
+// startTick and every segment's, scene's and effect's persistent state and
+// one-time set-up. Call with no GL context current or before a new context's
+// first frame (GL objects of the old context are not deleted). Configuration
+// set once by main (data folder, flight path, GL checks) is kept.
 void ResetShow();

@@ -1,27 +1,24 @@
 #include "sequencer/gl_check.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 namespace {
 // A lost context can report an error forever; a frame never raises more than a few kinds.
 constexpr int MostErrorsPerFrame = 8;
 
-bool CheckingEnabled()
-{
-    static const bool enabled = [] {
-        const char* value = std::getenv("VEXILOR_CHECK_GL");
-        return value && *value;
-    }();
-    return enabled;
+bool checking = false;
 }
+
+void SetFrameGlChecks(bool enabled)
+{
+    checking = enabled;
 }
 
 int CheckFrameGlErrors(float musicTime)
 {
-    if (!CheckingEnabled()) return 0;
+    if (!checking) return 0;
     int reported = 0;
     for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < MostErrorsPerFrame;
          error = glGetError()) {

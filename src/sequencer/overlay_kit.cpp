@@ -1,6 +1,6 @@
 #include "sequencer/overlay_kit.h"
 
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 namespace {

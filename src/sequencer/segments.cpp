@@ -5,7 +5,7 @@
 #include "scenes/tunnels.h"
 #include "sequencer/overlay_kit.h"
 #include "sequencer/segment_windows.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 namespace {

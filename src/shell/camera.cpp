@@ -1,6 +1,6 @@
 #include "shell/camera.h"
 
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 void SetProjectionAndCamera()

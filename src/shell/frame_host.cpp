@@ -1,7 +1,6 @@
 #include "shell/frame_host.h"
 
-#include "loader/music_channel.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 namespace {
 FrameHost currentHost;
@@ -26,9 +25,4 @@ void PresentFrame()
 double DisplayRefreshSeconds()
 {
     return currentHost.refreshSeconds;
-}
-
-void Shutdown()
-{
-    FreeMusic();
 }

@@ -20,6 +20,3 @@ void PresentFrame();
 
 // The display's refresh period of the current host (0 when there is none).
 double DisplayRefreshSeconds();
-
-// Frees the music. Called on Esc and at the end of the show.
-void Shutdown();

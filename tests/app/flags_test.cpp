@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <cctype>
+#include <sstream>
+
 #include "app/flags.h"
 
 namespace {
@@ -104,4 +109,47 @@ TEST(Flags, HelpListsEveryFlag)
                              "--dump-textures", "--bench-frames", "--capture", "--fps", "--end", "--contact-sheet",
                              "--every", "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+namespace {
+// Every "--word" in text, in order (a flag's name: lower-case letters and inner dashes).
+std::vector<std::string> FlagsNamedIn(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-')) continue;
+        size_t end = at + 2;
+        while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        while (end > at + 2 && text[end - 1] == '-') --end;
+        if (end > at + 2) found.push_back(text.substr(at, end - at));
+    }
+    return found;
+}
+
+bool Names(const std::string& text, const std::string& flag)
+{
+    const std::vector<std::string> named = FlagsNamedIn(text);
+    return std::find(named.begin(), named.end(), flag) != named.end();
+}
+}
+
+// --help and README come from different places; both must name every flag,
+// and README must not name a flag the program refuses.
+TEST(Flags, HelpAndReadmeNameEveryFlagThatParses)
+{
+    std::ifstream readmeFile(std::string(VEXILOR_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readmeFile) << "README.md not found";
+    std::stringstream readmeText;
+    readmeText << readmeFile.rdbuf();
+    const std::string readme = readmeText.str();
+    const std::string help = HelpText();
+    const std::vector<std::string> names = FlagNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        EXPECT_TRUE(Names(help, name)) << name << " is missing from --help";
+        EXPECT_TRUE(Names(readme, name)) << name << " is missing from README.md";
+    }
+    for (const std::string& named : FlagsNamedIn(readme))
+        EXPECT_NE(std::find(names.begin(), names.end(), named), names.end())
+            << "README.md names " << named << ", which the program does not know";
 }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/process.h"
-#include "platform/song_fixture.h"
-#include "platform/temp_folder.h"
+#include "support/process.h"
+#include "support/song_fixture.h"
+#include "support/temp_folder.h"
 
 // The live show on its own X server (Xvfb picks a free display), driven with
 // xdotool like a viewer would, with an empty data folder: no song (a silent

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 #include "loader/data_paths.h"
-#include "platform/song_fixture.h"
-#include "platform/temp_folder.h"
+#include "support/song_fixture.h"
+#include "support/temp_folder.h"
 #include "sequencer/timeline.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
-#include "app/process.h"
+#include "support/process.h"
 
 namespace {
 // Width and height from a PNG's header.

@@ -1,4 +1,4 @@
-#include "capture_files.h"
+#include "support/capture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include "app/ffmpeg_process.h"
+#include "platform/child_process.h"
 #include "support/gl_fixture.h"
 
 namespace fs = std::filesystem;

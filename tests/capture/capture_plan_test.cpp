@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/capture_plan.h"
-#include "app/terminal_progress.h"
+#include "capture/capture_plan.h"
+#include "capture/terminal_progress.h"
 
 TEST(CapturePlan, FrameCountsCoverTheRangeWithoutAnExtraFrame)
 {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/bitmap_font.h"
-#include "app/capture.h"
-#include "app/contact_sheet.h"
-#include "app/offline_driver.h"
-#include "capture_files.h"
+#include "capture/bitmap_font.h"
+#include "capture/video_capture.h"
+#include "capture/contact_sheet.h"
+#include "capture/offline_show.h"
+#include "support/capture_files.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
 #include "support/gl_fixture.h"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/capture.h"
-#include "app/capture_pipeline.h"
-#include "app/capture_plan.h"
-#include "app/ffmpeg_process.h"
-#include "capture_files.h"
+#include "capture/video_capture.h"
+#include "capture/capture_pipeline.h"
+#include "capture/capture_plan.h"
+#include "platform/child_process.h"
+#include "support/capture_files.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
 #include "support/gl_fixture.h"

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include "effects/block_scene.h"
-#include "effects/md2_fixture.h"
+#include "support/md2_fixture.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
 #include "shell/camera.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "loader/md2_model.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 struct DrawnRun {

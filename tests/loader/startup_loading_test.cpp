@@ -15,10 +15,10 @@
 #include "loader/tga_loader.h"
 #include "platform/message.h"
 #include "shell/frame_host.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 constexpr Rgba White = {255, 255, 255, 255};

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "loader/tga_decoder.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace {
 struct Outcome {

@@ -6,8 +6,8 @@
 
 #include "loader/data_paths.h"
 #include "loader/music_channel.h"
-#include "platform/song_fixture.h"
-#include "platform/temp_folder.h"
+#include "support/song_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 constexpr uint64_t OneSecond = 176400;

@@ -9,8 +9,8 @@
 
 #include "platform/song_clock.h"
 #include "platform/song_decoder.h"
-#include "platform/song_fixture.h"
-#include "platform/temp_folder.h"
+#include "support/song_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 // First frame whose left sample passes a threshold: where the tone starts.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "scenes/strip_scissor.h"
+#include "scenes/twist/strip_scissor.h"
 #include "scenes/winding_tunnel_points.h"
 
 namespace {

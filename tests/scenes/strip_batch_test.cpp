@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/strip_batch.h"
-#include "scenes/strip_scissor.h"
+#include "scenes/twist/strip_batch.h"
+#include "scenes/twist/strip_scissor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "scenes/tunnels.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

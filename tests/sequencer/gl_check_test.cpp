@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "sequencer/gl_check.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "support/gl_fixture.h"
 
 using GlCheck = GlFixture;
 
 TEST_F(GlCheck, FrameCheckReportsEachGlErrorOnce)
 {
-    setenv("VEXILOR_CHECK_GL", "1", 1);
+    SetFrameGlChecks(true);
     EXPECT_EQ(CheckFrameGlErrors(1.0f), 0);
     glEnable(0x7FFF); // not a capability: GL_INVALID_ENUM
     glBindTexture(0x7FFF, 0);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "sequencer/overlay_kit.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

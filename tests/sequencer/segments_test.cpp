@@ -2,7 +2,7 @@
 
 #include "sequencer/frame_function.h"
 #include "sequencer/segments.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 #include "loader/data_paths.h"
 #include "platform/png_writer.h"
 #include "sequencer/segments.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h" // DefaultDataFolder
 

@@ -5,14 +5,13 @@
 
 #include "platform/png_writer.h"
 #include "sequencer/frame_function.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 void GlFixture::StartContext(int w, int h)
 {
     context.reset();
     ResetShow();
-    ResetShowState();
     context = std::make_unique<OffscreenContext>();
     std::string error;
     ASSERT_TRUE(context->create(w, h, &error)) << error;
@@ -31,7 +30,6 @@ void GlFixture::TearDown()
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     ResetShow();
-    ResetShowState();
     context.reset();
 }
 

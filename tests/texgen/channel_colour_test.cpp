@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "texgen_fixture.h"
+#include "support/texgen_fixture.h"
 
 using ChannelTest = TexgenTest;
 using ColourTest = TexgenTest;

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "texgen_fixture.h"
+#include "support/texgen_fixture.h"
 
 using NoiseTest = TexgenTest;
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/dump_textures.h"
+#include "capture/dump_textures.h"
 #include "texgen/machine_state.h"
 #include "texgen/program_interpreter.h"
 #include "texgen/texture_cache.h"

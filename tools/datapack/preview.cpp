@@ -10,12 +10,19 @@
 #include "pictures.h"
 #include "platform/png_writer.h"
 #include "platform/song_decoder.h"
+#include "sequencer/timeline.h"
 #include "song.h"
 
 namespace {
 
-const double kSegmentStarts[] = {0.0,    30.719,  61.446,  69.117,  84.482,  88.317, 103.686,
-                                 119.043, 120.961, 136.321, 140.164, 155.521, 186.296, kShowEndSeconds};
+// Segment bounds, the show's end closing the last.
+std::vector<double> SegmentBounds()
+{
+    std::vector<double> bounds(SegmentStarts, SegmentStarts + SegmentCount);
+    bounds.push_back(ShowEndTime);
+    return bounds;
+}
+const std::vector<double> kSegmentStarts = SegmentBounds();
 
 bool DecodeLeft(const std::string& path, std::vector<int16_t>* left, std::string* error)
 {

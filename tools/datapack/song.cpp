@@ -1,5 +1,8 @@
 #include "song.h"
 
+#include "mp3_writer.h"
+#include "sequencer/timeline.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -10,7 +13,6 @@
 #include <sstream>
 #include <thread>
 
-#include <lame/lame.h>
 
 namespace {
 
@@ -326,68 +328,6 @@ namespace {
 constexpr double kStretchSeconds = 4 * kBarSeconds;
 constexpr size_t kStretchesAhead = 6;
 
-// Owns the LAME encoder and the file it writes.
-class Mp3Encoder {
-public:
-    ~Mp3Encoder()
-    {
-        if (gf_) lame_close(gf_);
-        if (file_) std::fclose(file_);
-    }
-
-    bool Open(const std::string& path, std::string* error)
-    {
-        gf_ = lame_init();
-        if (!gf_) return *error = "cannot start the MP3 encoder", false;
-        lame_set_in_samplerate(gf_, kSampleRate);
-        lame_set_out_samplerate(gf_, kSampleRate);
-        lame_set_num_channels(gf_, 2);
-        lame_set_mode(gf_, JOINT_STEREO);
-        lame_set_brate(gf_, 192);
-        lame_set_quality(gf_, 7);
-        // The LAME/Xing tag carries the encoder delay and padding, so a
-        // gapless decoder puts the song's time zero where it was rendered.
-        lame_set_bWriteVbrTag(gf_, 1);
-        if (lame_init_params(gf_) < 0) return *error = "the MP3 encoder refused its settings", false;
-        file_ = std::fopen(path.c_str(), "w+b");
-        if (!file_) return *error = "cannot write " + path, false;
-        path_ = path;
-        return true;
-    }
-
-    bool Write(const int16_t* pcm, size_t frames)
-    {
-        for (size_t at = 0; at < frames && ok_; at += kChunkFrames) {
-            const int n = static_cast<int>(std::min(kChunkFrames, frames - at));
-            const int bytes = lame_encode_buffer_interleaved(gf_, const_cast<short*>(pcm + at * 2), n, out_.data(),
-                                                             static_cast<int>(out_.size()));
-            ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
-        }
-        return ok_;
-    }
-
-    bool Finish(std::string* error)
-    {
-        if (ok_) {
-            const int bytes = lame_encode_flush(gf_, out_.data(), static_cast<int>(out_.size()));
-            ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
-        }
-        if (ok_) lame_mp3_tags_fid(gf_, file_);
-        ok_ = std::fclose(file_) == 0 && ok_;
-        file_ = nullptr;
-        if (!ok_) *error = "writing " + path_ + " failed";
-        return ok_;
-    }
-
-private:
-    static constexpr size_t kChunkFrames = 8192;
-    lame_global_flags* gf_ = nullptr;
-    FILE* file_ = nullptr;
-    std::string path_;
-    bool ok_ = true;
-    std::vector<unsigned char> out_ = std::vector<unsigned char>(kChunkFrames * 5 / 4 + 7200);
-};
-
 using Stretch = std::vector<StereoBuffer>; // one buffer per bus
 
 Stretch RenderStretch(const std::vector<Note>& notes, size_t from, size_t below)
@@ -472,7 +412,8 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
 
     Echo echo(3 * 0.25 * kBeatSeconds);
     Reverb reverb;
-    const double fadeFrom = 186.296;
+    // The last segment fades the song out by the show's end.
+    const double fadeFrom = SegmentStarts[SegmentCount - 1];
     for (size_t k = 0; k < count; ++k) {
         std::unique_ptr<Stretch> stretch;
         {
@@ -493,7 +434,7 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
         for (size_t i = 0; i < length; ++i) {
             const double t = static_cast<double>(from + i) / kSampleRate;
             double gain = 1.0;
-            if (t > fadeFrom) gain = std::pow(std::max(0.0, 1.0 - (t - fadeFrom) / (kShowEndSeconds - fadeFrom)), 1.5);
+            if (t > fadeFrom) gain = std::pow(std::max(0.0, 1.0 - (t - fadeFrom) / (ShowEndTime - fadeFrom)), 1.5);
             for (int c = 0; c < 2; ++c) {
                 const float x = (drums.samples[i * 2 + c] + music.samples[i * 2 + c]) * static_cast<float>(gain);
                 const float y = std::tanh(x * 1.1f) * 0.95f; // gentle limiter

@@ -8,8 +8,7 @@
 // The song's grid: 125 beats per minute, four beats a bar.
 constexpr double kBeatSeconds = 0.48;
 constexpr double kBarSeconds = 1.92;
-// The show stops at 195.5 s; the song runs a little past it.
-constexpr double kShowEndSeconds = 195.5;
+// The show stops at 195.5 s (ShowEndTime); the song runs a little past it.
 constexpr double kSongSeconds = 197.5;
 
 // Every note of the arrangement, in no particular order.

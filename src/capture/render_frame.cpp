@@ -1,8 +1,8 @@
-#include "app/render_frame.h"
+#include "capture/render_frame.h"
 
 #include <cstdio>
 
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 #include "platform/png_writer.h"
 
 int RenderFrameToPng(double t, int width, int height, const std::string& outPath)

@@ -1,4 +1,4 @@
-#include "app/capture_plan.h"
+#include "capture/capture_plan.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,8 +7,6 @@
 #include "sequencer/timeline.h"
 
 namespace {
-constexpr int MaxFrameSide = 8192;
-constexpr int MaxFps = 1000;
 
 std::string FileUrl(const std::string& path)
 {
@@ -60,12 +58,12 @@ bool ValidateCapture(CaptureOptions* options, bool video, std::string* error)
         *error = "--capture needs FILE.mp4 or DIR/";
         return false;
     }
-    if (options->width <= 0 || options->height <= 0 || options->width > MaxFrameSide ||
-        options->height > MaxFrameSide) {
-        *error = "the capture size must be between 1x1 and 8192x8192";
+    if (options->width <= 0 || options->height <= 0 || options->width > MaxCaptureSide ||
+        options->height > MaxCaptureSide) {
+        *error = "the capture size must be between 1x1 and " + std::to_string(MaxCaptureSide) + "x" + std::to_string(MaxCaptureSide);
         return false;
     }
-    if (options->fps <= 0 || options->fps > MaxFps) {
+    if (options->fps <= 0 || options->fps > MaxCaptureFps) {
         *error = "--fps must be between 1 and 1000";
         return false;
     }

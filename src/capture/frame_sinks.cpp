@@ -1,7 +1,7 @@
-#include "app/capture_pipeline.h"
+#include "capture/frame_sinks.h"
 
-#include "app/capture_plan.h"
-#include "app/ffmpeg_process.h"
+#include "capture/capture_plan.h"
+#include "platform/child_process.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    FfmpegProcess process_;
+    ChildProcess process_;
     size_t frameBytes_;
 };
 

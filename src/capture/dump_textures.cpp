@@ -1,4 +1,4 @@
-#include "app/dump_textures.h"
+#include "capture/dump_textures.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "scenes/strip_scissor.h"
+#include "scenes/twist/strip_scissor.h"
 
 #include <cmath>
 

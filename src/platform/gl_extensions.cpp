@@ -1,9 +1,9 @@
-#include "shell/gl_extensions.h"
+#include "platform/gl_extensions.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 bool HasGlExtension(const char* name)
 {

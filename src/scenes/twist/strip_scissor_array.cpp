@@ -1,10 +1,10 @@
-#include "scenes/strip_scissor_array.h"
+#include "scenes/twist/strip_scissor_array.h"
 
 #include <string>
 
-#include "scenes/strip_scissor.h"
-#include "shell/gl.h"
-#include "shell/gl_extensions.h"
+#include "scenes/twist/strip_scissor.h"
+#include "platform/gl.h"
+#include "platform/gl_extensions.h"
 
 namespace {
 

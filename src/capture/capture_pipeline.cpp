@@ -1,4 +1,4 @@
-#include "app/capture_pipeline.h"
+#include "capture/capture_pipeline.h"
 
 #include <condition_variable>
 #include <deque>
@@ -6,9 +6,9 @@
 #include <pthread.h>
 #include <thread>
 
-#include "app/capture_plan.h"
-#include "app/offline_driver.h"
-#include "app/terminal_progress.h"
+#include "capture/capture_plan.h"
+#include "capture/offline_show.h"
+#include "capture/terminal_progress.h"
 
 namespace {
 // Frames waiting for the writer: enough to ride out a slow write, few

@@ -1,17 +1,10 @@
 #pragma once
-// Rendering a range of the show frame by frame while a second thread hands
-// the finished frames to where they go (the encoder's pipe, PNG files), so
-// that drawing the next frame overlaps with writing the last.
-#include <csignal>
+// Where captured frames go: the encoder's pipe, PNG files, or nowhere.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/capture.h"
-
-class OfflineShow;
-class TerminalProgress;
 
 class FrameSink {
 public:
@@ -30,15 +23,3 @@ std::unique_ptr<FrameSink> MakeVideoSink(const std::string& ffmpegPath,
 std::unique_ptr<FrameSink> MakePngFolderSink(const std::string& folder, int width, int height);
 // Drops every frame (measuring rendering alone).
 std::unique_ptr<FrameSink> MakeNullSink();
-
-struct CaptureResult {
-    int framesWritten = 0;
-    bool stopped = false; // *stop was raised before the last frame
-    std::string error;    // empty when nothing failed
-};
-
-// Renders frames 0 .. count-1 of options' range on show (already started at
-// options' size): the first with its state primed, the rest in sequence.
-// Polls *stop (may be null) between frames, after the first.
-CaptureResult CaptureFrames(OfflineShow& show, const CaptureOptions& options, FrameSink& sink,
-                            const volatile std::sig_atomic_t* stop, TerminalProgress* progress);

@@ -1,4 +1,4 @@
-#include "app/bitmap_font.h"
+#include "capture/bitmap_font.h"
 
 #include <algorithm>
 

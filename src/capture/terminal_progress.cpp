@@ -1,4 +1,4 @@
-#include "app/terminal_progress.h"
+#include "capture/terminal_progress.h"
 
 #include <algorithm>
 #include <cmath>

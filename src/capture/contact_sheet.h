@@ -1,7 +1,18 @@
 #pragma once
-// Where the frames and labels of a contact sheet go.
+// One picture of the whole show: frames at regular moments in a grid, each
+// labelled with its time and segment.
 #include <string>
 #include <vector>
+
+struct ContactSheetOptions {
+    std::string output;   // FILE.png
+    double every = 4.0;   // seconds between frames
+    int width = 320;      // size of each frame in the grid
+    int height = 240;
+};
+
+// 0 on success, 1 on failure (with one clear line on stderr).
+int WriteContactSheet(const ContactSheetOptions& options);
 
 // The moments shown: 0, every, 2 * every, ... up to the show's end.
 std::vector<double> ContactSheetTimes(double every);

@@ -24,7 +24,10 @@ public:
 
     // The frame a viewer who watched from the start would see at music time t:
     // primes the persistent state with discarded frames at the moments
-    // PrimingTimes(t) gives, then draws t. Top-down RGBA.
+    // PrimingTimes(t) gives, then draws t. When a later moment was drawn
+    // before, the show starts again from a fresh context first (as start()
+    // does), so the result never depends on what was rendered earlier.
+    // Top-down RGBA; empty if the context cannot be made again.
     std::vector<uint8_t> renderAt(double t);
 
     // Draws the frame at t straight after the previous one, without priming
@@ -39,4 +42,6 @@ public:
 
 private:
     std::unique_ptr<OffscreenContext> context_;
+    OfflineOptions options_;
+    double lastDrawn_ = -1.0; // the last music time drawn since start()
 };

@@ -1,4 +1,4 @@
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "sequencer/seeking.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -37,6 +37,8 @@ OfflineShow::~OfflineShow()
 
 bool OfflineShow::start(const OfflineOptions& options, std::string* error)
 {
+    options_ = options;
+    lastDrawn_ = -1.0;
     context_.reset();
     auto context = std::make_unique<OffscreenContext>();
     if (!context->create(options.width, options.height, error)) return false;
@@ -46,7 +48,6 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
     SetMusicClock(MusicClock::Virtual);
     SetFrameHost(FrameHost{nullptr, [] { return virtualTicks; }});
     ResetShow();
-    ResetShowState();
     displayMode.width = options.width;
     displayMode.height = options.height;
     SetVirtualTime(0.0);
@@ -57,6 +58,7 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
 void OfflineShow::drawOnly(double t)
 {
     if (!context_) return;
+    lastDrawn_ = t;
     // Past its end the show has ended and shows nothing; a song that loops
     // must not bring an earlier picture back.
     if (t > ShowEndTime) {
@@ -83,6 +85,12 @@ std::vector<uint8_t> OfflineShow::renderNext(double t)
 std::vector<uint8_t> OfflineShow::renderAt(double t)
 {
     if (!context_) return {};
+    // Frames drawn after t left state (fog, projection, the scenes' motion)
+    // that t's priming does not undo: start again from a fresh context.
+    if (t < lastDrawn_) {
+        std::string error;
+        if (!start(options_, &error)) return {};
+    }
     if (t <= ShowEndTime)
         for (double moment : PrimingTimes(t)) drawOnly(moment);
     return renderNext(t);

@@ -1,14 +1,14 @@
-#include "app/capture.h"
+#include "capture/video_capture.h"
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
-#include "app/capture_pipeline.h"
-#include "app/capture_plan.h"
-#include "app/ffmpeg_process.h"
-#include "app/offline_driver.h"
-#include "app/terminal_progress.h"
+#include "capture/capture_pipeline.h"
+#include "capture/capture_plan.h"
+#include "platform/child_process.h"
+#include "capture/offline_show.h"
+#include "capture/terminal_progress.h"
 #include "loader/data_paths.h"
 
 namespace {

@@ -11,12 +11,12 @@
 // Full path of an executable found on $PATH, or "" when there is none.
 std::string FindOnPath(const std::string& name);
 
-class FfmpegProcess {
+class ChildProcess {
 public:
-    FfmpegProcess() = default;
-    ~FfmpegProcess();
-    FfmpegProcess(const FfmpegProcess&) = delete;
-    FfmpegProcess& operator=(const FfmpegProcess&) = delete;
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     // arguments[0] is the program's name as it sees it.
     bool start(const std::string& executable, const std::vector<std::string>& arguments,

@@ -1,4 +1,4 @@
-#include "app/ffmpeg_process.h"
+#include "platform/child_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -31,12 +31,12 @@ std::string FindOnPath(const std::string& name)
     return "";
 }
 
-FfmpegProcess::~FfmpegProcess()
+ChildProcess::~ChildProcess()
 {
     finish();
 }
 
-bool FfmpegProcess::start(const std::string& executable, const std::vector<std::string>& arguments,
+bool ChildProcess::start(const std::string& executable, const std::vector<std::string>& arguments,
                           std::string* error)
 {
     int fds[2];
@@ -84,7 +84,7 @@ bool FfmpegProcess::start(const std::string& executable, const std::vector<std::
     return true;
 }
 
-bool FfmpegProcess::write(const uint8_t* data, size_t size, std::string* error)
+bool ChildProcess::write(const uint8_t* data, size_t size, std::string* error)
 {
     while (size > 0) {
         if (input_ < 0) {
@@ -104,7 +104,7 @@ bool FfmpegProcess::write(const uint8_t* data, size_t size, std::string* error)
     return true;
 }
 
-int FfmpegProcess::finish()
+int ChildProcess::finish()
 {
     if (input_ >= 0) {
         close(input_);

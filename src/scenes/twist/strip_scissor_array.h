@@ -7,7 +7,7 @@
 // that can pick the viewport; without them, one scissor change per strip.
 #include <vector>
 
-#include "scenes/strip_batch.h"
+#include "scenes/twist/strip_batch.h"
 
 // The program lives as long as its context; nothing deletes it.
 class StripScissorArray {

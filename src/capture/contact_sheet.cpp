@@ -1,20 +1,19 @@
-#include "app/contact_sheet.h"
+#include "capture/contact_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "app/bitmap_font.h"
-#include "app/capture.h"
-#include "app/offline_driver.h"
-#include "app/terminal_progress.h"
+#include "capture/bitmap_font.h"
+#include "capture/video_capture.h"
+#include "capture/offline_show.h"
+#include "capture/terminal_progress.h"
 #include "platform/png_writer.h"
 #include "sequencer/timeline.h"
 
 namespace {
 constexpr double SmallestStep = 0.02;
-constexpr int MaxFrameSide = 4096;
 constexpr int MaxSheetSide = 32768;
 // Labels are 7 font pixels high; frames this wide or wider get them doubled.
 constexpr int WidthPerFontScale = 160;
@@ -88,9 +87,9 @@ void ContactSheetCell(const ContactSheetLayout& layout, int index, int* x, int* 
 int WriteContactSheet(const ContactSheetOptions& options)
 {
     if (options.output.empty()) return Fail("--contact-sheet needs FILE.png");
-    if (options.width <= 0 || options.height <= 0 || options.width > MaxFrameSide ||
-        options.height > MaxFrameSide)
-        return Fail("the contact sheet's frame size must be between 1x1 and 4096x4096");
+    if (options.width <= 0 || options.height <= 0 || options.width > MaxSheetFrameSide ||
+        options.height > MaxSheetFrameSide)
+        return Fail("the contact sheet's frame size must be between 1x1 and " + std::to_string(MaxSheetFrameSide) + "x" + std::to_string(MaxSheetFrameSide));
     if (!(options.every >= SmallestStep) || !std::isfinite(options.every))
         return Fail("--every must be 0.02 seconds or more");
     const std::vector<double> times = ContactSheetTimes(options.every);

@@ -1,11 +1,11 @@
-#include "scenes/strip_batch.h"
+#include "scenes/twist/strip_batch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "scenes/box_faces.h"
-#include "scenes/strip_scissor.h"
+#include "scenes/twist/strip_scissor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/capture.h"
+#include "capture/video_capture.h"
 
 // Frames in [start, end) at fps frames a second; the first is at start.
 int CaptureFrameCount(double start, double end, int fps);
