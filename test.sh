@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the fuzz targets briefly, then the whole test suite. Non-zero on any failure.
+# Installs what is missing, checks the layering, builds with AddressSanitizer
+# and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
+# not run), runs the fuzz targets briefly from their seed inputs, the threaded
+# tests under ThreadSanitizer, then the whole test suite. Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -9,25 +11,45 @@ vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[
 jobs=$(nproc)
 # Each folder of src/ may include only the folders below it.
 scripts/check-includes.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXILOR_SANITIZE=ON -DVEXILOR_BENCH=OFF >/dev/null
-cmake --build build-test -j "$jobs" 2>&1 | grep -E "error|warning|FAILED" || true
-cmake --build build-test -j "$jobs" >/dev/null
 
-# Each fuzz target for a few seconds on arbitrary input.
+build() { # preset [targets...]
+  local preset=$1; shift
+  cmake --preset "$preset" >/dev/null
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  if ! cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" >"build-$preset.log" 2>&1; then
+    grep -E "error|warning|FAILED" "build-$preset.log" | head -40 || tail -40 "build-$preset.log"
+    echo "the $preset build failed; its log: build-$preset.log"
+    exit 1
+  fi
+}
+
+build test
+
+# Each fuzz target for a few seconds, starting from the committed seeds.
 if [ -n "$(find fuzz -mindepth 2 -name CMakeLists.txt 2>/dev/null)" ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXILOR_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -j "$jobs" >/dev/null
+  build fuzz
   for target in $(find build-fuzz -maxdepth 3 -type f -executable -name 'fuzz_*' | sort); do
+    name=$(basename "$target")
     corpus=$(mktemp -d)
     # New inputs go to the fresh corpus; committed seeds (fuzz/seeds/TARGET) are read only.
-    seeds=fuzz/seeds/$(basename "$target")
+    seeds=fuzz/seeds/$name
     [ -d "$seeds" ] || seeds=
-    echo "fuzzing $(basename "$target") for ${VEXILOR_FUZZ_SECONDS:-15} s"
+    echo "fuzzing $name for ${VEXILOR_FUZZ_SECONDS:-15} s"
     "$target" -max_total_time="${VEXILOR_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -print_final_stats=0 \
       "$corpus" $seeds >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
   done
 fi
+
+# The tests whose code runs on more than one thread, under ThreadSanitizer.
+build tsan test_capture test_platform test_texgen
+for t in test_capture test_platform test_texgen; do
+  echo "ThreadSanitizer: $t"
+  (cd build-tsan/tests && env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    VEXILOR_DATA="$PWD/../data" SDL_AUDIODRIVER=dummy VEXILOR_NO_MESSAGE_BOXES=1 \
+    "./$t" --gtest_brief=1 >"$t.log" 2>&1) || { tail -60 "build-tsan/tests/$t.log"; exit 1; }
+done
 
 cd build-test
 ctest --output-on-failure -j "$jobs" --timeout 900

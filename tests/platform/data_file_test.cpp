@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 // Runs `body` as an unprivileged user where the test runs as root (root reads

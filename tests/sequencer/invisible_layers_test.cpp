@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/offline_driver.h"
+#include "capture/offline_show.h"
 #include "loader/data_paths.h"
 #include "sequencer/overlay_kit.h"
 #include "support/gl_fixture.h" // DefaultDataFolder
