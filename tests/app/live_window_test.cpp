@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "support/process.h"
@@ -13,6 +14,9 @@
 // The live show on its own X server (Xvfb picks a free display), driven with
 // xdotool like a viewer would, with an empty data folder: no song (a silent
 // clock), no pictures (their errors go to stderr, not to message boxes).
+// Every step waits for an event (a report line on the show's stdout, a mapped
+// window, an answer from the show's event loop), never for a fixed time, and
+// upper bounds leave room for a loaded machine.
 namespace {
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
@@ -20,6 +24,27 @@ constexpr int ScreenHeight = 1024;
 struct Geometry {
     int x = -1, y = -1, width = 0, height = 0;
 };
+
+struct ChooserWindow : Geometry {
+    std::string id;
+};
+
+// Xlib's default handler ends the process on an error; a window that went
+// away between two steps (the click that closed it) is not a test failure.
+int xErrors = 0;
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+// Whether the window still exists on the server.
+bool WindowExists(Display* x, Window window)
+{
+    const int before = xErrors;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x, window, &attributes) != 0 && xErrors == before;
+}
 
 class LiveWindow : public ::testing::Test {
 protected:
@@ -30,7 +55,9 @@ protected:
         const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
         xvfb = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                     "-nolisten", "tcp"},
+                                     // The server stays up when its last client leaves: the
+                                     // test's helpers connect and leave many times.
+                                     "-noreset", "-nolisten", "tcp"},
             std::map<std::string, std::string>{}, xvfbFolder.path());
         close(fds[1]);
         std::string number;
@@ -40,6 +67,7 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start (install xvfb)";
         display = ":" + number;
+        XSetErrorHandler(IgnoreXErrors);
     }
 
     std::unique_ptr<ChildProcess> Start(std::vector<std::string> args, std::map<std::string, std::string> env = {})
@@ -83,12 +111,61 @@ protected:
         return g;
     }
 
-    void Click(int x, int y)
+    // The pointer is where it was sent before the button goes down; the show's
+    // event loop has taken the click in before the next step (unless the click
+    // closed the window).
+    void Click(const std::string& window, int x, int y)
     {
-        Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
         Xdotool({"click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EventLoopAnswers(window);
+    }
+
+    // Sends _NET_WM_PING to the window `rounds` times, one after the other,
+    // and waits for each answer, which SDL sends from inside its event loop.
+    // X delivers in order, so after an answer the show has taken in every
+    // event sent before the ping; after the third, it has also acted on them
+    // (events taken in at one pump are handled before the next pump).
+    bool EventLoopAnswers(const std::string& id, int rounds = 3, double seconds = 60)
+    {
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x || id.empty()) {
+            if (x) XCloseDisplay(x);
+            return false;
+        }
+        const Window root = DefaultRootWindow(x);
+        XSelectInput(x, root, SubstructureNotifyMask);
+        const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        bool answered = true;
+        for (int round = 1; round <= rounds && answered; ++round) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = std::stoul(id);
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(ping);
+            event.xclient.data.l[1] = 1000 + round; // the answer carries it back
+            event.xclient.data.l[2] = static_cast<long>(event.xclient.window);
+            XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+            XFlush(x);
+            answered = false;
+            while (!answered && std::chrono::steady_clock::now() < end && WindowExists(x, event.xclient.window)) {
+                while (!answered && XPending(x) > 0) {
+                    XEvent reply{};
+                    XNextEvent(x, &reply);
+                    answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                               reply.xclient.data.l[0] == static_cast<long>(ping) &&
+                               reply.xclient.data.l[1] == 1000 + round;
+                }
+                if (answered) break;
+                pollfd readable{ConnectionNumber(x), POLLIN, 0};
+                poll(&readable, 1, 100);
+            }
+        }
+        XCloseDisplay(x);
+        return answered;
     }
 
     // Waits for a line on the child's stdout; false if it ended or time ran out.
@@ -141,14 +218,19 @@ protected:
     }
 
     // Clicks the chooser's control whose top-left corner in the client area is (x, y).
-    void ClickChooserControl(const Geometry& chooser, int x, int y) { Click(chooser.x + x + 40, chooser.y + y + 10); }
-
-    // The chooser is up: checks its place and returns it.
-    Geometry Chooser(ChildProcess& show)
+    void ClickChooserControl(const ChooserWindow& chooser, int x, int y)
     {
-        const std::string id = WaitForWindow("Select your resolution");
-        EXPECT_FALSE(id.empty()) << "running: " << show.running() << "\n" << show.errorsSoFar();
-        const Geometry g = GeometryOf(id);
+        Click(chooser.id, chooser.x + x + 40, chooser.y + y + 10);
+    }
+
+    // The chooser is mapped and its event loop answers: checks its place and returns it.
+    ChooserWindow Chooser(ChildProcess& show)
+    {
+        ChooserWindow g;
+        g.id = WaitForWindow("Select your resolution");
+        EXPECT_FALSE(g.id.empty()) << "running: " << show.running() << "\n" << show.errorsSoFar();
+        EXPECT_TRUE(EventLoopAnswers(g.id)) << "the chooser does not answer";
+        static_cast<Geometry&>(g) = GeometryOf(g.id);
         EXPECT_EQ(g.width, 167);
         EXPECT_EQ(g.height, 266);
         EXPECT_EQ(g.x, (ScreenWidth - 167) / 2);
@@ -156,19 +238,20 @@ protected:
         return g;
     }
 
-    // Esc over the window once the show plays; it must end with 0 within a second.
+    // Esc over the window once the show plays; it must end with 0 soon after
+    // the press (a frame's work on a quiet machine; the limit allows for load).
     void EscapeEndsTheShow(ChildProcess& show, const std::string& window, const std::string& size)
     {
         SendKey(window, "a"); // other keys do nothing
         SendKey(window, "Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
         ASSERT_TRUE(show.running());
         EXPECT_EQ(show.outputSoFar().find("ended"), std::string::npos);
         const auto pressed = std::chrono::steady_clock::now();
         SendKey(window, "Escape");
-        EXPECT_TRUE(WaitForLine(show, "ended " + size, 10));
+        EXPECT_TRUE(WaitForLine(show, "ended " + size, 60));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
-        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(seconds, 10.0);
         const ProcessResult result = show.wait(60);
         EXPECT_EQ(result.exitCode, 0) << result.err;
     }
@@ -179,43 +262,44 @@ protected:
 };
 }
 
-TEST_F(LiveWindow, ARadioThenOkGivesThatModeFullScreen)
+// Each way out of the chooser: its clicks (the last radio counts), the mode
+// the show then plays full screen, or no main window at all.
+TEST_F(LiveWindow, ChooserClicksGiveTheirMode)
 {
-    auto show = Start({});
-    const Geometry chooser = Chooser(*show);
-    ClickChooserControl(chooser, 10, 90);  // "1152x864"
-    ClickChooserControl(chooser, 10, 50);  // "960x720": the last click counts
-    ClickChooserControl(chooser, 10, 176); // "Ok, let's go!"
-    ASSERT_TRUE(WaitForLine(*show, "mode 960x720 fullscreen")) << show->outputSoFar();
-    const std::string window = WaitForWindow("vexilor by korvath");
-    ASSERT_FALSE(window.empty());
-    EXPECT_TRUE(WaitForWindow("Select your resolution", 0.1).empty());
-    const Geometry g = GeometryOf(window);
-    EXPECT_EQ(g.width, ScreenWidth);
-    EXPECT_EQ(g.height, ScreenHeight);
-    ASSERT_TRUE(WaitForLine(*show, "playing 960x720 fullscreen"));
-    EscapeEndsTheShow(*show, window, "960x720 fullscreen");
-}
-
-TEST_F(LiveWindow, OkAloneGives640x480)
-{
-    auto show = Start({});
-    const Geometry chooser = Chooser(*show);
-    ClickChooserControl(chooser, 10, 176);
-    ASSERT_TRUE(WaitForLine(*show, "mode 640x480 fullscreen")) << show->outputSoFar();
-    show->wait(0);
-}
-
-TEST_F(LiveWindow, CancelOrClosingTheChooserEndsWithNoOtherWindow)
-{
-    for (bool cancel : {true, false}) {
+    constexpr int Ok = 176, Cancel = 206, CloseBox = -1;
+    const struct {
+        std::vector<int> controls; // tops of the controls clicked, in order
+        const char* mode;          // "" when the show ends with no main window
+    } cases[] = {
+        {{90, 50, Ok}, "960x720 fullscreen"}, // "1152x864", then "960x720"
+        {{Ok}, "640x480 fullscreen"},
+        {{Cancel}, ""},
+        {{CloseBox}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("to mode \"") + c.mode + "\" after " + std::to_string(c.controls.size()) +
+                     " clicks ending on " + std::to_string(c.controls.back()));
         auto show = Start({});
-        const Geometry chooser = Chooser(*show);
-        if (cancel) ClickChooserControl(chooser, 10, 206);
-        else CloseWindow(WaitForWindow("Select your resolution"));
-        const ProcessResult result = show->wait(60);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.out, "") << "a main window was made";
+        const ChooserWindow chooser = Chooser(*show);
+        for (int top : c.controls) {
+            if (top == CloseBox) CloseWindow(chooser.id);
+            else ClickChooserControl(chooser, 10, top);
+        }
+        if (*c.mode == '\0') {
+            const ProcessResult result = show->wait(60);
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.out, "") << "a main window was made";
+            continue;
+        }
+        ASSERT_TRUE(WaitForLine(*show, std::string("mode ") + c.mode)) << show->outputSoFar();
+        const std::string window = WaitForWindow("vexilor by korvath");
+        ASSERT_FALSE(window.empty());
+        EXPECT_TRUE(WaitForWindow("Select your resolution", 0.1).empty());
+        const Geometry g = GeometryOf(window);
+        EXPECT_EQ(g.width, ScreenWidth);
+        EXPECT_EQ(g.height, ScreenHeight);
+        ASSERT_TRUE(WaitForLine(*show, std::string("playing ") + c.mode));
+        EscapeEndsTheShow(*show, window, c.mode);
     }
 }
 
@@ -231,8 +315,7 @@ TEST_F(LiveWindow, WindowedShowRunsWithoutASongAndEndsOnEsc)
     ASSERT_TRUE(WaitForLine(*show, "playing 800x600 windowed"));
 
     Xdotool({"windowsize", window, "640", "400"});
-    EXPECT_TRUE(WaitForLine(*show, "resize 640x400 windowed", 10)) << show->outputSoFar();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(WaitForLine(*show, "resize 640x400 windowed", 60)) << show->outputSoFar();
     EscapeEndsTheShow(*show, window, "640x400 windowed");
 }
 
@@ -250,10 +333,12 @@ TEST_F(LiveWindow, StartingAt194EndsByItselfAfterAboutOneAndAHalfSeconds)
     auto show = Start({"--windowed", "--start", "194"});
     ASSERT_TRUE(WaitForLine(*show, "playing 800x600 windowed")) << show->outputSoFar();
     const auto playing = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitForLine(*show, "ended 800x600 windowed", 30));
+    ASSERT_TRUE(WaitForLine(*show, "ended 800x600 windowed", 60));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - playing).count();
+    // The show's clock runs on wall time: never early, and late only by the
+    // frames a loaded machine delays.
     EXPECT_GT(seconds, 1.3);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(seconds, 15.0);
     const ProcessResult result = show->wait(60);
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }

@@ -79,10 +79,10 @@ public:
         return true;
     }
 
-    // Waits up to `limit` seconds; kills the child if it has not ended by then.
+    // Waits up to `limit` seconds from now; kills the child if it has not ended by then.
     ProcessResult wait(double limit)
     {
-        const auto deadline = begin_ + std::chrono::duration<double>(limit);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
         while (running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (running()) {
