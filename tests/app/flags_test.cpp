@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/flags.h"
@@ -25,80 +26,144 @@ TEST(Flags, NoneMeansTheChooser)
     EXPECT_FALSE(flags.startGiven);
 }
 
-TEST(Flags, LiveOptions)
+// What each accepted command line sets; the fields not named keep their defaults.
+TEST(Flags, AcceptedCommandLinesSetTheirFields)
 {
-    EXPECT_EQ(Parse({"--mode", "3"}).mode, 3);
-    EXPECT_EQ(Parse({"--mode=1"}).mode, 1);
-    EXPECT_EQ(Parse({"--windowed"}).mode, 8);
-    EXPECT_EQ(Parse({"--windowed", "--mode", "8"}).mode, 8);
-    const Flags flags = Parse({"--data", "/some/where", "--start", "194", "--mode", "2"});
-    EXPECT_EQ(flags.dataFolder, "/some/where");
-    EXPECT_TRUE(flags.startGiven);
-    EXPECT_DOUBLE_EQ(flags.start, 194.0);
+    const struct {
+        std::vector<std::string> args;
+        std::function<void(Flags&)> expect; // the fields this command line changes from the defaults
+    } cases[] = {
+        {{"--mode", "3"}, [](Flags& f) { f.mode = 3; }},
+        {{"--mode=1"}, [](Flags& f) { f.mode = 1; }},
+        {{"--windowed"}, [](Flags& f) { f.mode = 8; }},
+        {{"--windowed", "--mode", "8"}, [](Flags& f) { f.mode = 8; }},
+        {{"--data", "/some/where", "--start", "194", "--mode", "2"},
+         [](Flags& f) { f.dataFolder = "/some/where", f.startGiven = true, f.start = 194.0, f.mode = 2; }},
+        {{"--render-frame", "10.5", "--size", "320x200", "--out", "f.png"},
+         [](Flags& f) {
+             f.action = RunAction::RenderFrame, f.renderTime = 10.5, f.size = {320, 200}, f.sizeGiven = true;
+             f.output = "f.png";
+         }},
+        {{"--render-frame", "0", "--out", "f.png"},
+         [](Flags& f) { f.action = RunAction::RenderFrame, f.renderTime = 0.0, f.output = "f.png"; }},
+        {{"--bench-frames"},
+         [](Flags& f) { f.action = RunAction::BenchFrames, f.benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}}; }},
+        {{"--bench-frames", "--size", "100x50"},
+         [](Flags& f) {
+             f.action = RunAction::BenchFrames, f.size = {100, 50}, f.sizeGiven = true, f.benchSizes = {{100, 50}};
+         }},
+        {{"--capture", "out/", "--size", "320x240", "--fps", "25", "--start", "10", "--end", "20"},
+         [](Flags& f) {
+             f.action = RunAction::Capture, f.size = {320, 240}, f.sizeGiven = true, f.start = 10.0;
+             f.startGiven = true;
+             f.capture.output = "out/", f.capture.width = 320, f.capture.height = 240, f.capture.fps = 25;
+             f.capture.start = 10.0, f.capture.end = 20.0;
+         }},
+        {{"--capture", "v.mp4"}, [](Flags& f) { f.action = RunAction::Capture, f.capture.output = "v.mp4"; }},
+        {{"--contact-sheet", "s.png", "--every", "2.5", "--size", "160x120"},
+         [](Flags& f) {
+             f.action = RunAction::ContactSheet, f.sheet.output = "s.png", f.sheet.every = 2.5;
+             f.size = {160, 120}, f.sizeGiven = true, f.sheet.width = 160, f.sheet.height = 120;
+         }},
+        {{"--dump-textures", "dir"}, [](Flags& f) { f.action = RunAction::DumpTextures, f.output = "dir"; }},
+        {{"--help"}, [](Flags& f) { f.action = RunAction::Help; }},
+        {{"--version"}, [](Flags& f) { f.action = RunAction::Version; }},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const Flags parsed = Parse(c.args);
+        Flags expected;
+        c.expect(expected);
+        EXPECT_EQ(parsed.action, expected.action);
+        EXPECT_EQ(parsed.mode, expected.mode);
+        EXPECT_EQ(parsed.dataFolder, expected.dataFolder);
+        EXPECT_EQ(parsed.startGiven, expected.startGiven);
+        EXPECT_DOUBLE_EQ(parsed.start, expected.start);
+        EXPECT_DOUBLE_EQ(parsed.renderTime, expected.renderTime);
+        EXPECT_EQ(parsed.sizeGiven, expected.sizeGiven);
+        EXPECT_EQ(parsed.size.width, expected.size.width);
+        EXPECT_EQ(parsed.size.height, expected.size.height);
+        EXPECT_EQ(parsed.output, expected.output);
+        ASSERT_EQ(parsed.benchSizes.size(), expected.benchSizes.size());
+        for (size_t i = 0; i < parsed.benchSizes.size(); ++i) {
+            EXPECT_EQ(parsed.benchSizes[i].width, expected.benchSizes[i].width) << i;
+            EXPECT_EQ(parsed.benchSizes[i].height, expected.benchSizes[i].height) << i;
+        }
+        EXPECT_EQ(parsed.capture.output, expected.capture.output);
+        EXPECT_EQ(parsed.capture.width, expected.capture.width);
+        EXPECT_EQ(parsed.capture.height, expected.capture.height);
+        EXPECT_EQ(parsed.capture.fps, expected.capture.fps);
+        EXPECT_DOUBLE_EQ(parsed.capture.start, expected.capture.start);
+        EXPECT_DOUBLE_EQ(parsed.capture.end, expected.capture.end);
+        EXPECT_EQ(parsed.sheet.output, expected.sheet.output);
+        EXPECT_DOUBLE_EQ(parsed.sheet.every, expected.sheet.every);
+        EXPECT_EQ(parsed.sheet.width, expected.sheet.width);
+        EXPECT_EQ(parsed.sheet.height, expected.sheet.height);
+    }
 }
 
-TEST(Flags, OfflineActions)
+// The defaults the table above builds on, stated once.
+TEST(Flags, DefaultsOfTheOfflineActions)
 {
-    Flags flags = Parse({"--render-frame", "10.5", "--size", "320x200", "--out", "f.png"});
-    EXPECT_EQ(flags.action, RunAction::RenderFrame);
-    EXPECT_DOUBLE_EQ(flags.renderTime, 10.5);
-    EXPECT_EQ(flags.size.width, 320);
-    EXPECT_EQ(flags.size.height, 200);
-    EXPECT_EQ(flags.output, "f.png");
-    EXPECT_EQ(Parse({"--render-frame", "0", "--out", "f.png"}).size.width, 640);
-
-    flags = Parse({"--bench-frames"});
-    ASSERT_EQ(flags.benchSizes.size(), 3u);
-    EXPECT_EQ(flags.benchSizes[2].width, 1920);
-    EXPECT_EQ(flags.benchSizes[2].height, 1080);
-    flags = Parse({"--bench-frames", "--size", "100x50"});
-    ASSERT_EQ(flags.benchSizes.size(), 1u);
-    EXPECT_EQ(flags.benchSizes[0].height, 50);
-
-    flags = Parse({"--capture", "out/", "--size", "320x240", "--fps", "25", "--start", "10", "--end", "20"});
-    EXPECT_EQ(flags.action, RunAction::Capture);
-    EXPECT_EQ(flags.capture.output, "out/");
-    EXPECT_EQ(flags.capture.width, 320);
-    EXPECT_EQ(flags.capture.fps, 25);
-    EXPECT_DOUBLE_EQ(flags.capture.start, 10.0);
-    EXPECT_DOUBLE_EQ(flags.capture.end, 20.0);
-    EXPECT_DOUBLE_EQ(Parse({"--capture", "v.mp4"}).capture.end, 195.5);
-
-    flags = Parse({"--contact-sheet", "s.png", "--every", "2.5", "--size", "160x120"});
-    EXPECT_EQ(flags.action, RunAction::ContactSheet);
-    EXPECT_DOUBLE_EQ(flags.sheet.every, 2.5);
-    EXPECT_EQ(flags.sheet.width, 160);
-
-    EXPECT_EQ(Parse({"--dump-textures", "dir"}).output, "dir");
-    EXPECT_EQ(Parse({"--help"}).action, RunAction::Help);
-    EXPECT_EQ(Parse({"--version"}).action, RunAction::Version);
+    const Flags defaults;
+    EXPECT_EQ(defaults.size.width, 640);
+    EXPECT_EQ(defaults.size.height, 480);
+    EXPECT_DOUBLE_EQ(defaults.capture.end, 195.5);
 }
 
+// Each refused command line gives one line that says what is wrong with it.
 TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--mode", "0"}, {"--mode", "9"}, {"--mode", "2x"}, {"--mode"}, {"--mode", "-1"},
-        {"--mode", "3", "--windowed"}, {"--windowed=1"}, {"--start", "-1"}, {"--start", "nan"},
-        {"--start", "inf"}, {"--start", ""}, {"--render-frame", "10"}, {"--render-frame", "x", "--out", "f.png"},
-        {"--render-frame", "1", "--out", "f.png", "--size", "0x480"},
-        {"--render-frame", "1", "--out", "f.png", "--size", "640"},
-        {"--render-frame", "1", "--out", "f.png", "--size", "99999x480"},
-        {"--render-frame", "1", "--out", "f.png", "--mode", "2"},
-        {"--render-frame", "1", "--out", "f.png", "--start", "3"},
-        {"--size", "640x480"}, {"--out", "f.png"}, {"--fps", "10"}, {"--every", "3"},
-        {"--capture", "v.mp4", "--fps", "0"}, {"--capture", "v.mp4", "--start", "30", "--end", "20"},
-        {"--contact-sheet", "s.png", "--every", "0"}, {"--help", "--version"},
-        {"--bench-frames", "--render-frame", "1", "--out", "f.png"}, {"--mode", "2", "--mode", "2"},
-        {"--nonsense"}, {"-h"}, {"file.png"}, {"--data", ""},
+    const std::string RenderTo = "--render-frame 1 --out f.png ";
+    const struct {
+        std::vector<std::string> args;
+        const char* message; // a fragment the message must hold
+    } cases[] = {
+        {{"--mode", "0"}, "--mode: expected a number from 1 to 8, got \"0\""},
+        {{"--mode", "9"}, "--mode: expected a number from 1 to 8, got \"9\""},
+        {{"--mode", "2x"}, "--mode: expected a number from 1 to 8, got \"2x\""},
+        {{"--mode", "-1"}, "--mode: expected a number from 1 to 8, got \"-1\""},
+        {{"--mode"}, "--mode needs a value"},
+        {{"--mode", "3", "--windowed"}, "--windowed contradicts --mode 3"},
+        {{"--windowed", "--mode", "3"}, "--mode 3 contradicts --windowed"},
+        {{"--windowed=1"}, "--windowed takes no value"},
+        {{"--start", "-1"}, "--start: expected seconds (0 or more), got \"-1\""},
+        {{"--start", "nan"}, "--start: expected seconds (0 or more), got \"nan\""},
+        {{"--start", "inf"}, "--start: expected seconds (0 or more), got \"inf\""},
+        {{"--start", ""}, "--start: expected seconds (0 or more), got \"\""},
+        {{"--render-frame", "10"}, "--render-frame needs --out FILE.png"},
+        {{"--render-frame", "x", "--out", "f.png"}, "--render-frame: expected"},
+        {{"--render-frame", "1", "--out", "f.png", "--size", "0x480"}, "--size: expected"},
+        {{"--render-frame", "1", "--out", "f.png", "--size", "640"}, "--size: expected"},
+        {{"--render-frame", "1", "--out", "f.png", "--size", "99999x480"}, "got \"99999x480\""},
+        {{"--render-frame", "1", "--out", "f.png", "--mode", "2"}, "--mode only goes with playing the show"},
+        {{"--render-frame", "1", "--out", "f.png", "--start", "3"}, "--start only goes with playing or --capture"},
+        {{"--size", "640x480"}, "--size only goes with"},
+        {{"--out", "f.png"}, "--out only goes with"},
+        {{"--fps", "10"}, "--fps only goes with"},
+        {{"--every", "3"}, "--every only goes with"},
+        {{"--capture", "v.mp4", "--fps", "0"}, "--fps: expected"},
+        {{"--capture", "v.mp4", "--start", "30", "--end", "20"}, "--end must be after --start"},
+        {{"--contact-sheet", "s.png", "--every", "0"}, "--every: expected"},
+        {{"--help", "--version"}, "--version cannot be combined with another of"},
+        {{"--bench-frames", "--render-frame", "1", "--out", "f.png"}, "--render-frame cannot be combined with"},
+        {{"--mode", "2", "--mode", "2"}, "--mode is given twice"},
+        {{"--nonsense"}, "unknown option --nonsense"},
+        {{"-h"}, "unexpected argument \"-h\""},
+        {{"file.png"}, "unexpected argument \"file.png\""},
+        {{"--data", ""}, "--data: expected"},
     };
-    for (const auto& args : bad) {
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
         Flags flags;
         std::string error;
-        std::string joined;
-        for (const auto& a : args) joined += a + " ";
-        EXPECT_FALSE(ParseFlags(args, &flags, &error)) << joined;
-        EXPECT_FALSE(error.empty()) << joined;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
+        EXPECT_FALSE(ParseFlags(c.args, &flags, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << "the message: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
 
