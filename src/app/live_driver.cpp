@@ -60,10 +60,10 @@ int AskForMode()
 // alongside musicTime.
 void StartAt(double start)
 {
-    for (double moment : PrimingTimes(start)) {
+    SeekTo(start, [](double moment) {
         SetVirtualMusicTime(moment);
         DrawDiscardedFrame();
-    }
+    });
     PlayMusicFrom(start);
     if (start > 0.0) {
         startTick = TickSeconds(tickMilliseconds()) - static_cast<float>(start);

@@ -91,8 +91,7 @@ std::vector<uint8_t> OfflineShow::renderAt(double t)
         std::string error;
         if (!start(options_, &error)) return {};
     }
-    if (t <= ShowEndTime)
-        for (double moment : PrimingTimes(t)) drawOnly(moment);
+    if (t <= ShowEndTime) SeekTo(t, [this](double moment) { drawOnly(moment); });
     return renderNext(t);
 }
 

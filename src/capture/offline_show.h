@@ -23,10 +23,10 @@ public:
     bool start(const OfflineOptions& options, std::string* error);
 
     // The frame a viewer who watched from the start would see at music time t:
-    // primes the persistent state with discarded frames at the moments
-    // PrimingTimes(t) gives, then draws t. When a later moment was drawn
-    // before, the show starts again from a fresh context first (as start()
-    // does), so the result never depends on what was rendered earlier.
+    // primes the persistent state through SeekTo(t) with discarded frames,
+    // then draws t. When a later moment was drawn before, the show starts
+    // again from a fresh context first (as start() does), so the result
+    // never depends on what was rendered earlier.
     // Top-down RGBA; empty if the context cannot be made again.
     std::vector<uint8_t> renderAt(double t);
 

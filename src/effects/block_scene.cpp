@@ -31,6 +31,8 @@ float spinX = 0.0f;
 float spinY = 0.0f;
 float spinZ = 0.0f;
 Md2Model blockModel;
+bool trailsPending = false;
+TrailStart trailStart = TrailStart::Black;
 
 void DrawBlock()
 {
@@ -55,11 +57,16 @@ void SetUpBlockScene()
     blockSceneReady = true;
 }
 
-void DrawBlocksAndSky()
+void AdvanceSpin()
 {
     spinX += SpinStepX;
     spinY += SpinStepY;
     spinZ += SpinStepZ;
+}
+
+void DrawBlocksAndSky()
+{
+    AdvanceSpin();
     gluLookAt(0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     glPushMatrix();
     glPushMatrix();
@@ -106,12 +113,31 @@ void DrawBlockScene()
     glPolygonMode(GL_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
-    RenderWithFeedback(DrawBlocksAndSky);
+    if (trailsPending && trailStart == TrailStart::OwnScene) {
+        RenderIntoFeedbackStraight(DrawBlocksAndSky);
+    } else {
+        if (trailsPending) ClearFeedbackTexture();
+        RenderWithFeedback(DrawBlocksAndSky);
+    }
+    trailsPending = false;
     ShowFeedbackTexture();
+}
+
+void SetBlockSpinAfterFrames(int frames)
+{
+    spinX = spinY = spinZ = 0.0f;
+    for (int i = 0; i < frames; ++i) AdvanceSpin();
+}
+
+void StartTrailsOnNextFrame(TrailStart start)
+{
+    trailsPending = true;
+    trailStart = start;
 }
 
 void ResetBlockScene()
 {
+    trailsPending = false;
     blockSceneReady = false;
     skySphere = Mesh{};
     spinX = spinY = spinZ = 0.0f;

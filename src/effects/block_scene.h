@@ -3,5 +3,15 @@
 
 void DrawBlockScene();
 
+// Puts the spin where `frames` drawn frames of the scene leave it, by the same
+// single-precision additions in the same order, without drawing (seeking).
+void SetBlockSpinAfterFrames(int frames);
+
+// Seeking: how the next frame drawn starts the trails afresh. Black: it blends
+// with a black picture, as the scene's first frame ever. OwnScene: its scene
+// becomes the picture straight, standing for a history that had settled.
+enum class TrailStart { Black, OwnScene };
+void StartTrailsOnNextFrame(TrailStart start);
+
 // Forget the one-time set-up, spin angles and GL objects (for a new context).
 void ResetBlockScene();

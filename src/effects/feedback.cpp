@@ -28,11 +28,16 @@ void DrawUprightQuad(float w, float h)
     glEnd();
 }
 
+std::vector<unsigned char> BlackPicture()
+{
+    return std::vector<unsigned char>(size_t(FeedbackSize) * FeedbackSize * 3, 0);
+}
+
 } // namespace
 
 void CreateFeedbackTexture()
 {
-    const std::vector<unsigned char> black(size_t(FeedbackSize) * FeedbackSize * 3, 0);
+    const std::vector<unsigned char> black = BlackPicture();
     glGenTextures(1, &feedbackName);
     glBindTexture(GL_TEXTURE_2D, feedbackName);
     glTexImage2D(GL_TEXTURE_2D, 0, 3, FeedbackSize, FeedbackSize, 0, GL_RGB, GL_UNSIGNED_BYTE, black.data());
@@ -40,7 +45,8 @@ void CreateFeedbackTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-void RenderWithFeedback(void (*drawScene)())
+namespace {
+void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -49,26 +55,29 @@ void RenderWithFeedback(void (*drawScene)())
 
     drawScene();
 
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glBindTexture(GL_TEXTURE_2D, feedbackName);
-    glLoadIdentity();
-    glOrtho(0.0, FeedbackSize, FeedbackSize, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    DrawUprightQuad(float(FeedbackSize), float(FeedbackSize));
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glPopMatrix();
+    // 0.6 x the previous picture + 0.4 x the new scene.
+    if (blendPrevious) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glBindTexture(GL_TEXTURE_2D, feedbackName);
+        glLoadIdentity();
+        glOrtho(0.0, FeedbackSize, FeedbackSize, 0.0, 0.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        DrawUprightQuad(float(FeedbackSize), float(FeedbackSize));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glPopMatrix();
+    }
 
     glBindTexture(GL_TEXTURE_2D, feedbackName);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FeedbackSize, FeedbackSize, 0);
@@ -77,6 +86,25 @@ void RenderWithFeedback(void (*drawScene)())
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+}
+} // namespace
+
+void RenderWithFeedback(void (*drawScene)())
+{
+    RenderIntoFeedback(drawScene, true);
+}
+
+void RenderIntoFeedbackStraight(void (*drawScene)())
+{
+    RenderIntoFeedback(drawScene, false);
+}
+
+void ClearFeedbackTexture()
+{
+    if (feedbackName == 0) return;
+    const std::vector<unsigned char> black = BlackPicture();
+    glBindTexture(GL_TEXTURE_2D, feedbackName);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FeedbackSize, FeedbackSize, GL_RGB, GL_UNSIGNED_BYTE, black.data());
 }
 
 void ShowFeedbackTexture()

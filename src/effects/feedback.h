@@ -12,6 +12,12 @@ void CreateFeedbackTexture();
 // colour and depth buffers cleared and the modelview at identity.
 void RenderWithFeedback(void (*drawScene)());
 
+// Seeking: starts the trails afresh. Straight: the scene becomes the feedback
+// picture without the previous one blended over it (a picture that stood
+// still, every pixel settled). Clear: the picture is black again, as made.
+void RenderIntoFeedbackStraight(void (*drawScene)());
+void ClearFeedbackTexture();
+
 // Stretches the feedback texture opaquely over the whole window.
 void ShowFeedbackTexture();
 

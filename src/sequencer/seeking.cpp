@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "effects/block_scene.h"
+#include "platform/song_clock.h"
 #include "sequencer/segment_windows.h"
 #include "sequencer/timeline.h"
 
@@ -11,22 +13,67 @@ namespace {
 // The show's frame timer: the frame a viewer saw just before t.
 constexpr double FramePeriod = 0.02;
 
+// Continuous play, as --capture steps it: frame k at k / 50 seconds.
+constexpr int FramesPerSecond = 50;
+
+// Each block-scene frame keeps 0.6 of the previous picture: after twenty
+// frames 0.6^20 of an older picture is left, but the blend's 8-bit rounding
+// lets a pixel's difference hang at two levels for a while; forty frames after
+// a settled seed frame bring every pixel within one level of continuous play.
+constexpr int TrailFrames = 40;
+
 // The offline clock delivers music time in whole samples, rounded to the
 // nearest, so a priming frame placed on the last float before a bound can
-// come out past it. Frames are placed where the show's timer puts them
-// instead: one period before a segment ends, and a millisecond into a window.
+// come out past it. Frames inside a segment are placed where the show's
+// timer puts them instead: a millisecond into a window.
 constexpr double ClockMargin = 0.001;
 
-// The last frame a viewer saw in segment k (1..12).
+double ContinuousFrameTime(int frame)
+{
+    return static_cast<double>(frame) / FramesPerSecond;
+}
+
+// The music time the clock delivers for a frame at `seconds` (whole samples).
+float DeliveredMusicTime(double seconds)
+{
+    return MusicTimeFromBytes(BytesAtSeconds(seconds));
+}
+
+// The last frame continuous play draws in segment k (1..12). Its time is
+// what that frame leaves behind: the box tunnel's field of view follows
+// tickTime, and segment 3's block scene draws with that projection.
 double LastFrameOf(int k)
 {
-    return static_cast<float>(SegmentStarts[k] - FramePeriod);
+    int frame = static_cast<int>(std::ceil(SegmentStarts[k] * FramesPerSecond));
+    while (frame > 0 && SegmentIndexAt(DeliveredMusicTime(ContinuousFrameTime(frame))) > k) --frame;
+    return ContinuousFrameTime(frame);
 }
 
 // A frame just inside a window or segment that starts at `moment`.
 float FirstFrameAt(double moment)
 {
     return static_cast<float>(moment + ClockMargin);
+}
+
+bool DrawsBlockScene(double seconds)
+{
+    return ShowsBlockScene(DeliveredMusicTime(seconds));
+}
+
+// The times of continuous play's block-scene frames before t, ascending.
+std::vector<double> BlockSceneFrameTimes(double t)
+{
+    std::vector<double> times;
+    // Nothing draws the block scene after the show's end (nor forever on an infinite t).
+    const double end = std::min(t, ShowEndTime);
+    for (int frame = 0; ContinuousFrameTime(frame) < end; ++frame)
+        if (DrawsBlockScene(ContinuousFrameTime(frame))) times.push_back(ContinuousFrameTime(frame));
+    return times;
+}
+
+int CountBefore(const std::vector<double>& times, double t)
+{
+    return static_cast<int>(std::lower_bound(times.begin(), times.end(), t) - times.begin());
 }
 
 template <std::size_t N>
@@ -78,4 +125,58 @@ std::vector<double> PrimingTimes(double t)
         times.push_back(frame);
     }
     return times;
+}
+
+int BlockSceneFramesBefore(double t)
+{
+    return static_cast<int>(BlockSceneFrameTimes(t).size());
+}
+
+std::vector<PrimingFrame> SeekPlan(double t)
+{
+    std::vector<PrimingFrame> plan;
+    if (!(t > 0.0)) return plan;
+    const std::vector<double> blockFrames = BlockSceneFrameTimes(t);
+    // The trail and, when older frames exist, the frame before it as its seed.
+    const size_t drawn = std::min<size_t>(TrailFrames + 1, blockFrames.size());
+    const std::vector<double> trail(blockFrames.end() - drawn, blockFrames.end());
+
+    // Each trail frame needs the state continuous play had there (fog left by
+    // a flight, the projection of the segment before), so its moments join t's.
+    std::vector<double> moments = PrimingTimes(t);
+    for (double frame : trail) {
+        const std::vector<double> more = PrimingTimes(frame);
+        moments.insert(moments.end(), more.begin(), more.end());
+    }
+    // From the trail's first frame on (from the start when the trail holds
+    // every block-scene frame so far), only the trail draws the block scene:
+    // one more frame of it would blend one more picture into the trails.
+    if (!trail.empty()) {
+        const double trailFrom =
+            trail.size() == blockFrames.size() ? -std::numeric_limits<double>::infinity() : trail.front();
+        moments.erase(std::remove_if(moments.begin(), moments.end(),
+                                     [&](double m) { return m >= trailFrom && DrawsBlockScene(m); }),
+                      moments.end());
+    }
+    moments.insert(moments.end(), trail.begin(), trail.end());
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+
+    for (double moment : moments) {
+        const bool block = DrawsBlockScene(moment);
+        plan.push_back({moment, block ? CountBefore(blockFrames, moment) : -1,
+                        !trail.empty() && moment == trail.front()});
+    }
+    return plan;
+}
+
+void SeekTo(double t, const std::function<void(double)>& drawDiscarded)
+{
+    for (const PrimingFrame& frame : SeekPlan(t)) {
+        if (frame.blockFramesBefore >= 0) SetBlockSpinAfterFrames(frame.blockFramesBefore);
+        if (frame.startsTrails)
+            StartTrailsOnNextFrame(frame.blockFramesBefore == 0 ? TrailStart::Black : TrailStart::OwnScene);
+        drawDiscarded(frame.time);
+    }
+    SetBlockSpinAfterFrames(BlockSceneFramesBefore(t));
 }

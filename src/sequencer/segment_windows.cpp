@@ -1,5 +1,7 @@
 #include "sequencer/segment_windows.h"
 
+#include "sequencer/timeline.h"
+
 float FadeUp(float t, double t0, float k)
 {
     return static_cast<float>((t - t0) * k);
@@ -30,4 +32,14 @@ const ImageStep* PillarStepAt(float t)
     for (const ImageStep& step : segment9::ImageSteps)
         if (static_cast<double>(t) >= step.from) shown = &step;
     return shown;
+}
+
+bool ShowsBlockScene(float t)
+{
+    switch (SegmentIndexAt(t)) {
+    case 3:
+    case 11: return true;
+    case 6: return !InAnyWindow(t, segment6::FlightWindows);
+    default: return false;
+    }
 }

@@ -193,3 +193,7 @@ int Segment2Kick(float t, float soundLevel);
 
 // Segment 9: the step shown at t, or nullptr before the first and from 133.49 s on.
 const ImageStep* PillarStepAt(float t);
+
+// True when the frame at music time t draws the block scene: segments 3 and
+// 11, and segment 6 outside its flight windows.
+bool ShowsBlockScene(float t);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +96,46 @@ TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
     EXPECT_GT(red, 5000);
     EXPECT_GT(sky, 100000);
     EXPECT_GT(trail, 1000);
+}
+
+// A seek sets the spin that the frames before it would have left, without
+// drawing them, and draws only the last twenty after a seed frame drawn
+// straight: older trails have faded and the blend's rounding leaves every
+// pixel within a level of the picture continuous drawing gave.
+TEST_F(BlockSceneRender, SpinSetWithoutDrawingAndASeededTrailGiveTheWatchedPicture)
+{
+    ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
+    // A grey sky: a pixel settles where the 8-bit blend stops moving, one
+    // level above or below the sky, by the side its last change came from.
+    textureTable.images[0] = SolidTexture(100, 100, 100);
+    DrawFrames(80);
+    const auto watched = Capture();
+    struct Case {
+        int skipped;
+        bool seeded;
+        int atMost, atLeast;
+        const char* what;
+    };
+    const Case cases[] = {
+        {59, true, 1, 0, "the same spin, a seed and twenty frames of trails"},
+        {60, false, 255, 2, "without the seed, pixels settle from black on the other side"},
+        {60, true, 255, 32, "one frame more of spin turns the blocks visibly"},
+    };
+    for (const Case& c : cases) {
+        StartContext(640, 480);
+        SetUpScene();
+        textureTable.images[0] = SolidTexture(100, 100, 100);
+        SetBlockSpinAfterFrames(c.skipped);
+        if (c.seeded) StartTrailsOnNextFrame(TrailStart::OwnScene);
+        DrawFrames(c.seeded ? 21 : 20);
+        const auto sought = Capture();
+        ASSERT_EQ(sought.size(), watched.size());
+        int largest = 0;
+        for (size_t i = 0; i < sought.size(); ++i)
+            largest = std::max(largest, std::abs(int(sought[i]) - int(watched[i])));
+        EXPECT_LE(largest, c.atMost) << c.what;
+        EXPECT_GE(largest, c.atLeast) << c.what;
+    }
 }
 
 TEST_F(BlockSceneRender, LeavesTheStateLaterSegmentsRelyOn)
