@@ -159,8 +159,8 @@ const FlagRow Rows[] = {
          return true;
      }},
     {"--contact-sheet", "FILE.png", Offline,
-     "one picture of the whole show (--every S default 4, --size WxH\n"
-     "of each frame, default 320x240)",
+     "one picture of the whole show (--every S default 4, --size WxH each\n"
+     "frame is drawn at, default 640x480, shown in cells of at most 320x240)",
      {}, nullptr,
      [](Parser& p, const std::string& name, const std::string& value) {
          if (value.empty()) return p.badValue(name, value, "FILE.png");

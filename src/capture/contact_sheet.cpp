@@ -17,6 +17,34 @@ constexpr double SmallestStep = 0.02;
 constexpr int MaxSheetSide = 32768;
 // Labels are 7 font pixels high; frames this wide or wider get them doubled.
 constexpr int WidthPerFontScale = 160;
+// Frames are drawn at the size a viewer watches (the block scene's 512
+// feedback region fills a 640 x 480 frame) and shown at most this large.
+constexpr int LargestCellWidth = 320;
+constexpr int LargestCellHeight = 240;
+
+// Each destination pixel's share of the source pixels along one axis: the
+// span [i * ratio, (i + 1) * ratio), fractional ends weighted by their part.
+struct AxisTaps {
+    std::vector<int> first; // first source pixel of each destination pixel
+    std::vector<std::vector<double>> weights;
+};
+
+AxisTaps AxisWeights(int from, int to)
+{
+    AxisTaps taps;
+    const double ratio = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * ratio;
+        const double end = std::min<double>(from, (i + 1) * ratio);
+        const int first = static_cast<int>(std::floor(begin));
+        std::vector<double> weights;
+        for (int source = first; source < end && source < from; ++source)
+            weights.push_back((std::min<double>(source + 1, end) - std::max<double>(source, begin)) / ratio);
+        taps.first.push_back(first);
+        taps.weights.push_back(std::move(weights));
+    }
+    return taps;
+}
 
 void Fill(std::vector<uint8_t>& rgba, int width, int x0, int y0, int x1, int y1,
           const unsigned char colour[3])
@@ -76,6 +104,46 @@ ContactSheetLayout LayoutContactSheet(int frames, int frameWidth, int frameHeigh
     return layout;
 }
 
+void ContactSheetCellSize(int width, int height, int* cellWidth, int* cellHeight)
+{
+    const double scale = std::min({1.0, static_cast<double>(LargestCellWidth) / width,
+                                   static_cast<double>(LargestCellHeight) / height});
+    *cellWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    *cellHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+}
+
+std::vector<uint8_t> ScaleDownPicture(const std::vector<uint8_t>& rgba, int width, int height, int toWidth,
+                                      int toHeight)
+{
+    if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || toWidth > width || toHeight > height ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
+        return {};
+    if (toWidth == width && toHeight == height) return rgba;
+    const AxisTaps across = AxisWeights(width, toWidth);
+    const AxisTaps down = AxisWeights(height, toHeight);
+    // Rows first, into doubles, then columns.
+    std::vector<double> rows(static_cast<size_t>(height) * toWidth * 4, 0.0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < toWidth; ++x)
+            for (size_t k = 0; k < across.weights[x].size(); ++k) {
+                const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + across.first[x] + k) * 4;
+                double* q = rows.data() + (static_cast<size_t>(y) * toWidth + x) * 4;
+                for (int c = 0; c < 4; ++c) q[c] += across.weights[x][k] * p[c];
+            }
+    std::vector<uint8_t> scaled(static_cast<size_t>(toWidth) * toHeight * 4);
+    for (int y = 0; y < toHeight; ++y)
+        for (int x = 0; x < toWidth; ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < down.weights[y].size(); ++k) {
+                const double* p = rows.data() + ((down.first[y] + k) * toWidth + x) * 4;
+                for (int c = 0; c < 4; ++c) sum[c] += down.weights[y][k] * p[c];
+            }
+            uint8_t* q = scaled.data() + (static_cast<size_t>(y) * toWidth + x) * 4;
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c]), 0L, 255L));
+        }
+    return scaled;
+}
+
 void ContactSheetCell(const ContactSheetLayout& layout, int index, int* x, int* y)
 {
     const int column = index % layout.columns;
@@ -94,7 +162,9 @@ int WriteContactSheet(const ContactSheetOptions& options)
         return Fail("--every must be 0.02 seconds or more");
     const std::vector<double> times = ContactSheetTimes(options.every);
     const int count = static_cast<int>(times.size());
-    const ContactSheetLayout layout = LayoutContactSheet(count, options.width, options.height);
+    int cellWidth = 0, cellHeight = 0;
+    ContactSheetCellSize(options.width, options.height, &cellWidth, &cellHeight);
+    const ContactSheetLayout layout = LayoutContactSheet(count, cellWidth, cellHeight);
     if (layout.width > MaxSheetSide || layout.height > MaxSheetSide)
         return Fail("that contact sheet would be too large; use a larger --every or a smaller --size");
 
@@ -105,25 +175,28 @@ int WriteContactSheet(const ContactSheetOptions& options)
 
     std::vector<uint8_t> sheet(static_cast<size_t>(layout.width) * layout.height * 4);
     Fill(sheet, layout.width, 0, 0, layout.width, layout.height, SheetBackground);
-    const size_t rowBytes = static_cast<size_t>(options.width) * 4;
+    const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
+    const size_t rowBytes = static_cast<size_t>(cellWidth) * 4;
     std::fprintf(stderr, "vexilor: drawing %d frames for the contact sheet\n", count);
     TerminalProgress progress(count, stderr);
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> frame = show.renderAt(times[i]);
-        if (frame.size() != rowBytes * options.height)
+        if (frame.size() != frameBytes)
             return Fail("the renderer returned no picture for " + std::to_string(times[i]) + " s");
+        const std::vector<uint8_t> cell =
+            ScaleDownPicture(frame, options.width, options.height, cellWidth, cellHeight);
         int x = 0, y = 0;
         ContactSheetCell(layout, i, &x, &y);
-        for (int row = 0; row < options.height; ++row)
+        for (int row = 0; row < cellHeight; ++row)
             std::memcpy(sheet.data() + (static_cast<size_t>(y + row) * layout.width + x) * 4,
-                        frame.data() + row * rowBytes, rowBytes);
-        const int labelTop = y + options.height;
-        Fill(sheet, layout.width, x, labelTop, x + options.width, labelTop + layout.labelHeight,
+                        cell.data() + row * rowBytes, rowBytes);
+        const int labelTop = y + cellHeight;
+        Fill(sheet, layout.width, x, labelTop, x + cellWidth, labelTop + layout.labelHeight,
              LabelBackground);
         DrawText(sheet.data(), layout.width, layout.height, x + 2 * layout.fontScale,
                  labelTop + 2 * layout.fontScale, ContactSheetLabel(times[i], options.every),
                  layout.fontScale, LabelInk,
-                 PixelRect{x, labelTop, x + options.width, labelTop + layout.labelHeight});
+                 PixelRect{x, labelTop, x + cellWidth, labelTop + layout.labelHeight});
         progress.update(i + 1);
     }
     progress.finish(count);

@@ -1,14 +1,15 @@
 #pragma once
 // One picture of the whole show: frames at regular moments in a grid, each
 // labelled with its time and segment.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct ContactSheetOptions {
     std::string output;   // FILE.png
     double every = 4.0;   // seconds between frames
-    int width = 320;      // size of each frame in the grid
-    int height = 240;
+    int width = 640;      // render size of each frame, scaled down into its cell
+    int height = 480;
 };
 
 // 0 on success, 1 on failure (with one clear line on stderr).
@@ -32,6 +33,15 @@ struct ContactSheetLayout {
     int width = 0;       // the whole sheet
     int height = 0;
 };
+
+// The cell a frame of width x height is shown in: scaled down to fit
+// 320 x 240 with its shape kept, never enlarged.
+void ContactSheetCellSize(int width, int height, int* cellWidth, int* cellHeight);
+
+// An RGBA picture scaled down to toWidth x toHeight, each pixel the mean of
+// the source area under it (fractional edges weighted by their share).
+std::vector<uint8_t> ScaleDownPicture(const std::vector<uint8_t>& rgba, int width, int height, int toWidth,
+                                      int toHeight);
 
 // A near-square grid, filled row by row.
 ContactSheetLayout LayoutContactSheet(int frames, int frameWidth, int frameHeight);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "capture/bitmap_font.h"
@@ -111,5 +113,84 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
             }
         EXPECT_GT(ink, 20) << i;
         EXPECT_EQ(wrong, 0) << "label of cell " << i;
+    }
+}
+
+TEST(ContactSheet, PicturesScaleDownByTheAreaUnderEachPixel)
+{
+    // 4 x 2 grey ramp to 2 x 1: each half averaged.
+    std::vector<uint8_t> ramp;
+    for (int v : {0, 40, 80, 120, 10, 50, 90, 130})
+        ramp.insert(ramp.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 255});
+    const auto half = ScaleDownPicture(ramp, 4, 2, 2, 1);
+    ASSERT_EQ(half.size(), 8u);
+    EXPECT_EQ(half[0], 25);  // (0 + 40 + 10 + 50) / 4
+    EXPECT_EQ(half[4], 105); // (80 + 120 + 90 + 130) / 4
+    EXPECT_EQ(half[3], 255);
+
+    // 3 x 1 to 2 x 1: the middle pixel is shared half and half.
+    const std::vector<uint8_t> three = {0, 0, 0, 0, 90, 90, 90, 90, 180, 180, 180, 180};
+    const auto two = ScaleDownPicture(three, 3, 1, 2, 1);
+    ASSERT_EQ(two.size(), 8u);
+    EXPECT_EQ(two[0], 30);  // (0 + 0.5 x 90) / 1.5
+    EXPECT_EQ(two[4], 150); // (0.5 x 90 + 180) / 1.5
+
+    EXPECT_EQ(ScaleDownPicture(three, 3, 1, 3, 1), three);
+    EXPECT_TRUE(ScaleDownPicture(three, 3, 1, 4, 1).empty()) << "never enlarged";
+    EXPECT_TRUE(ScaleDownPicture(three, 4, 1, 2, 1).empty()) << "wrong size of picture";
+    EXPECT_TRUE(ScaleDownPicture(three, 3, 1, 0, 1).empty());
+
+    struct Case {
+        int width, height, cellWidth, cellHeight;
+    };
+    for (const Case c : {Case{640, 480, 320, 240}, Case{1920, 1080, 320, 180}, Case{96, 72, 96, 72},
+                         Case{800, 100, 320, 40}, Case{4096, 1, 320, 1}}) {
+        int w = 0, h = 0;
+        ContactSheetCellSize(c.width, c.height, &w, &h);
+        EXPECT_EQ(w, c.cellWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(h, c.cellHeight) << c.width << "x" << c.height;
+    }
+}
+
+// Cells show the frame a viewer sees at 640 x 480, scaled down: the block
+// scene fills its cell (drawn at the cell's own size, the 512 feedback region
+// would leave its red in the cell's lower-left corner and black above it).
+TEST(ContactSheet, CellsShowTheViewersFrameScaledDown)
+{
+    setMessageBoxesEnabled(false);
+    SetDataFolder(DefaultDataFolder());
+    const std::string path = FreshFolder("sheet-scaled") + "/sheet.png";
+    const double every = 48.0; // 0, 48, 96 (segment 6's block scene), 144 (segment 11's), 192
+    ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, every}), 0);
+    Image sheet;
+    ASSERT_TRUE(ReadPng(path, &sheet));
+    const ContactSheetLayout layout = LayoutContactSheet(5, 320, 240);
+    ASSERT_EQ(sheet.width, layout.width);
+    ASSERT_EQ(sheet.height, layout.height);
+
+    OfflineShow show;
+    std::string error;
+    ASSERT_TRUE(show.start(OfflineOptions{640, 480}, &error)) << error;
+    for (int i : {2, 3}) {
+        const double t = every * i;
+        const auto cell = ScaleDownPicture(show.renderAt(t), 640, 480, 320, 240);
+        ASSERT_EQ(cell.size(), size_t(320) * 240 * 4);
+        int x = 0, y = 0;
+        ContactSheetCell(layout, i, &x, &y);
+        int largest = 0;
+        int redAbove = 0; // the block scene's red in the cell's upper half
+        for (int row = 0; row < 240; ++row)
+            for (int column = 0; column < 320; ++column)
+                for (int c = 0; c < 3; ++c) {
+                    const int got = sheet.at(x + column, y + row)[c];
+                    largest = std::max(largest, std::abs(got - int(cell[(size_t(row) * 320 + column) * 4 + c])));
+                }
+        for (int row = 0; row < 120; ++row)
+            for (int column = 0; column < 320; ++column) {
+                const uint8_t* p = sheet.at(x + column, y + row);
+                redAbove += p[0] > 60 && p[0] > p[1] + 40 && p[0] > p[2] + 40;
+            }
+        EXPECT_LE(largest, 1) << "cell at " << t << " s";
+        EXPECT_GT(redAbove, 320 * 120 / 20) << "the block scene reaches the cell's upper half at " << t << " s";
     }
 }
