@@ -10,6 +10,14 @@ VEXILOR_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils ffmpeg clang libclang-rt-14-dev
 )
 
+# The Windows cross build (build-windows.sh) and its checks under Wine.
+VEXILOR_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64 dpkg-dev zip unzip
+)
+VEXILOR_WINE_PACKAGES=(
+  wine64 xvfb xauth
+)
+
 vexilor_install_missing() {
   local missing=()
   local pkg

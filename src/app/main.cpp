@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,8 @@
 #include "capture/render_frame.h"
 #include "capture/video_capture.h"
 #include "loader/data_paths.h"
+#include "platform/console.h"
+#include "platform/executable_folder.h"
 #include "platform/heap_tuning.h"
 #include "platform/message.h"
 #include "scenes/twist/twist.h"
@@ -52,16 +52,6 @@ void SelectTwistPath(const std::string& name)
     else std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", name.c_str());
 }
 
-std::string ExecutableFolder()
-{
-    std::vector<char> path(4096);
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0) return "";
-    const std::string exe(path.data(), static_cast<size_t>(length));
-    const auto slash = exe.find_last_of('/');
-    return slash == std::string::npos ? "" : exe.substr(0, slash);
-}
-
 void SelectDataFolder(const std::string& flagValue, const std::string& envValue)
 {
     const DataFolderChoice choice = ChooseDataFolder(flagValue, envValue, ExecutableFolder());
@@ -76,6 +66,7 @@ void SelectDataFolder(const std::string& flagValue, const std::string& envValue)
 
 int main(int argc, char** argv)
 {
+    UseParentConsole();
     KeepHeapMemory();
     const Environment environment = ReadEnvironment();
     if (environment.noMessageBoxes) setMessageBoxesEnabled(false);

@@ -51,10 +51,12 @@ private:
     void run()
     {
         // A vanished encoder must show up as EPIPE from write(), not kill us.
+#ifndef _WIN32
         sigset_t pipeSignal;
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+#endif
 
         for (;;) {
             std::vector<uint8_t> frame;

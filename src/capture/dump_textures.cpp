@@ -15,7 +15,7 @@ namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
@@ -61,7 +61,7 @@ int DumpTextures(const std::string& dir)
         const std::filesystem::path pngPath = folder / (stem + ".png");
         if (!WriteFile(tgaPath, tga) || !WriteTexturePng(pngPath, textures[n])) {
             std::fprintf(stderr, "vexilor: cannot write %s: check that the folder is writable and has space\n",
-                         (folder / stem).c_str());
+                         (folder / stem).string().c_str());
             return 1;
         }
     }

@@ -23,6 +23,18 @@ void RequestStop(int)
 // default effect (the handler resets itself), for a capture that hangs.
 class InterruptGuard {
 public:
+#ifdef _WIN32
+    // Windows' C runtime resets the handler before calling it, as SA_RESETHAND does.
+    InterruptGuard()
+    {
+        stopRequested = 0;
+        previous_ = std::signal(SIGINT, RequestStop);
+    }
+    ~InterruptGuard() { std::signal(SIGINT, previous_); }
+
+private:
+    void (*previous_)(int) = SIG_DFL;
+#else
     InterruptGuard()
     {
         stopRequested = 0;
@@ -36,6 +48,7 @@ public:
 
 private:
     struct sigaction previous_ {};
+#endif
 };
 
 int Fail(const std::string& message)

@@ -8,7 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// Full path of an executable found on $PATH, or "" when there is none.
+// Full path of an executable found on $PATH, or "" when there is none (on
+// Windows "name.exe", and only .exe files: never a script run through cmd).
 std::string FindOnPath(const std::string& name);
 
 class ChildProcess {
@@ -28,6 +29,11 @@ public:
     int finish();
 
 private:
+#ifdef _WIN32
+    void* process_ = nullptr; // HANDLEs of the child and of our end of its pipe
+    void* input_ = nullptr;
+#else
     pid_t pid_ = -1;
     int input_ = -1;
+#endif
 };

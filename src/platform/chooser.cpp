@@ -7,12 +7,34 @@
 #include <backends/imgui_impl_sdl.h>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const char* const RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
+// The system's dialog face: DejaVu Sans on Debian, Tahoma on Windows.
+FontFiles ChooserFonts()
+{
+#ifdef _WIN32
+    char folder[MAX_PATH];
+    const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+    const std::string fonts = length > 0 && length < MAX_PATH ? std::string(folder, length) + "\\Fonts\\" : "";
+    return {fonts + "tahoma.ttf", fonts + "tahomabd.ttf"};
+#else
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+#endif
+}
 constexpr float FontPoints = 8.0f;
 const ImVec4 Face(212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1.0f);
 const ImVec4 Shadow(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
@@ -124,9 +146,10 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
     io.LogFilename = nullptr;
     const float pixels = FontPixels();
     ImFont* bold = nullptr;
-    if (FileExists(RegularFont) && FileExists(BoldFont)) {
-        io.Fonts->AddFontFromFileTTF(RegularFont, pixels);
-        bold = io.Fonts->AddFontFromFileTTF(BoldFont, pixels);
+    const FontFiles fonts = ChooserFonts();
+    if (FileExists(fonts.regular.c_str()) && FileExists(fonts.bold.c_str())) {
+        io.Fonts->AddFontFromFileTTF(fonts.regular.c_str(), pixels);
+        bold = io.Fonts->AddFontFromFileTTF(fonts.bold.c_str(), pixels);
     } else {
         io.Fonts->AddFontDefault();
     }

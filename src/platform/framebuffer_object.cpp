@@ -1,10 +1,6 @@
 #include "platform/framebuffer_object.h"
 
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl.h"
 
 bool CreateFramebufferObject(FramebufferObject& target, int width, int height)
 {

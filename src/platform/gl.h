@@ -1,9 +1,14 @@
 #pragma once
 // Legacy OpenGL 1.1 and GLU, as the drawing code uses them. Extension
-// prototypes (framebuffer objects) come straight from Mesa's libGL.
+// prototypes (framebuffer objects) come straight from Mesa's libGL; on
+// Windows through the pointers of platform/gl_entry_points.h.
+#ifndef _WIN32
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
+#endif
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+
+#include "platform/gl_entry_points.h"

@@ -4,17 +4,48 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 bool boxesEnabled = true;
 int shown = 0;
 std::string lastShown;
 
+#ifdef _WIN32
+// Windows always has a desktop; its own message box, text as UTF-8.
+bool WindowSystemPresent()
+{
+    return true;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length : 1, L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
+    return wide;
+}
+
+void ShowBox(const std::string& text, const std::string& caption)
+{
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+#else
 bool WindowSystemPresent()
 {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+
+void ShowBox(const std::string& text, const std::string& caption)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+#endif
 }
 
 void setMessageBoxesEnabled(bool enabled)
@@ -41,6 +72,5 @@ void showMessage(const std::string& text, const std::string& caption, const std:
     else
         std::fprintf(stderr, "vexilor: %s: %s (%s)\n", caption.c_str(), text.c_str(), detail.c_str());
     std::fflush(stderr);
-    if (boxesEnabled && WindowSystemPresent())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    if (boxesEnabled && WindowSystemPresent()) ShowBox(text, caption);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A desktop-GL compatibility context with no window and no display server
-// (EGL on Mesa's surfaceless platform), drawing into a framebuffer object
-// with colour, depth and stencil.
+// A desktop-GL compatibility context that shows nothing, drawing into a
+// framebuffer object with colour, depth and stencil: on Linux EGL on Mesa's
+// surfaceless platform (no display server needed), on Windows the context
+// of a hidden window.
 #include "platform/framebuffer_object.h"
 #include <cstdint>
 #include <string>
@@ -31,8 +32,8 @@ public:
 private:
     void destroyFramebuffer();
 
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    void* display_ = nullptr; // EGLDisplay; on Windows the hidden SDL_Window
+    void* context_ = nullptr; // EGLContext or SDL_GLContext
     FramebufferObject offscreen_;
     int width_ = 0;
     int height_ = 0;

@@ -3,11 +3,7 @@
 #include "platform/framebuffer_object.h"
 
 #include <SDL.h>
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 
@@ -112,6 +108,7 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return fail("Failed to set pixel format.");
     context_ = context;
+    LoadGlEntryPoints();
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0); // the 20 ms timer paces the frames
     SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);

@@ -1,0 +1,81 @@
+#pragma once
+// OpenGL entry points beyond version 1.1. Windows' opengl32.dll exports only
+// OpenGL 1.1, so there every later function is fetched from the driver once a
+// context is current, and the names below call through those pointers; where
+// the GL library exports them itself (Mesa's libGL), loading does nothing.
+
+// Fetches the entry points for the current context. Those the driver lacks
+// stay null: callers check the version or extension they rely on first.
+void LoadGlEntryPoints();
+
+#ifdef _WIN32
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// clang-format off
+#define VEXILOR_GL_ENTRY_POINTS(X) \
+    X(PFNGLATTACHSHADERPROC, glAttachShader) \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation) \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer) \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer) \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader) \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram) \
+    X(PFNGLCREATESHADERPROC, glCreateShader) \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers) \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram) \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers) \
+    X(PFNGLDELETESHADERPROC, glDeleteShader) \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray) \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
+    X(PFNGLFOGCOORDPOINTERPROC, glFogCoordPointer) \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers) \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers) \
+    X(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation) \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv) \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv) \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram) \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage) \
+    X(PFNGLSCISSORARRAYVPROC, glScissorArrayv) \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource) \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram) \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer) \
+    X(PFNGLVIEWPORTARRAYVPROC, glViewportArrayv)
+
+#define VEXILOR_DECLARE_GL_ENTRY_POINT(type, name) extern type vexilor_##name;
+VEXILOR_GL_ENTRY_POINTS(VEXILOR_DECLARE_GL_ENTRY_POINT)
+#undef VEXILOR_DECLARE_GL_ENTRY_POINT
+
+#define glAttachShader vexilor_glAttachShader
+#define glBindAttribLocation vexilor_glBindAttribLocation
+#define glBindFramebuffer vexilor_glBindFramebuffer
+#define glBindRenderbuffer vexilor_glBindRenderbuffer
+#define glBlitFramebuffer vexilor_glBlitFramebuffer
+#define glCheckFramebufferStatus vexilor_glCheckFramebufferStatus
+#define glCompileShader vexilor_glCompileShader
+#define glCreateProgram vexilor_glCreateProgram
+#define glCreateShader vexilor_glCreateShader
+#define glDeleteFramebuffers vexilor_glDeleteFramebuffers
+#define glDeleteProgram vexilor_glDeleteProgram
+#define glDeleteRenderbuffers vexilor_glDeleteRenderbuffers
+#define glDeleteShader vexilor_glDeleteShader
+#define glDisableVertexAttribArray vexilor_glDisableVertexAttribArray
+#define glEnableVertexAttribArray vexilor_glEnableVertexAttribArray
+#define glFogCoordPointer vexilor_glFogCoordPointer
+#define glFramebufferRenderbuffer vexilor_glFramebufferRenderbuffer
+#define glGenFramebuffers vexilor_glGenFramebuffers
+#define glGenRenderbuffers vexilor_glGenRenderbuffers
+#define glGetAttribLocation vexilor_glGetAttribLocation
+#define glGetProgramiv vexilor_glGetProgramiv
+#define glGetShaderiv vexilor_glGetShaderiv
+#define glLinkProgram vexilor_glLinkProgram
+#define glRenderbufferStorage vexilor_glRenderbufferStorage
+#define glScissorArrayv vexilor_glScissorArrayv
+#define glShaderSource vexilor_glShaderSource
+#define glUseProgram vexilor_glUseProgram
+#define glVertexAttribPointer vexilor_glVertexAttribPointer
+#define glViewportArrayv vexilor_glViewportArrayv
+// clang-format on
+#endif
