@@ -2,11 +2,13 @@
 # Installs what is missing, checks the layering, builds with AddressSanitizer
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
 # not run), runs the fuzz targets briefly from their seed inputs, the threaded
-# tests under ThreadSanitizer, then the whole test suite. Non-zero on any failure.
+# tests under ThreadSanitizer, then the whole test suite, then the Windows build
+# under Wine (scripts/test-windows.sh). Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}"
+vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}" \
+  "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
 
 jobs=$(nproc)
 # Each folder of src/ may include only the folders below it.
@@ -51,5 +53,11 @@ for t in test_capture test_platform test_texgen; do
     "./$t" --gtest_brief=1 >"$t.log" 2>&1) || { tail -60 "build-tsan/tests/$t.log"; exit 1; }
 done
 
-cd build-test
-ctest --output-on-failure -j "$jobs" --timeout 900
+(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+# The Windows build, cross-compiled and run under Wine against this build.
+# VEXILOR_SKIP_WINDOWS=1 leaves it out of a quick local run.
+if [ "${VEXILOR_SKIP_WINDOWS:-0}" != 1 ]; then
+  scripts/test-windows.sh build-test
+fi
+

@@ -1,0 +1,184 @@
+// The Windows build under Wine, held to the Linux build: the same textures
+// byte for byte, the same frames within 2 levels, the show's own end, a bad
+// flag and a missing data folder. scripts/test-windows.sh runs this with the
+// unpacked zip in VEXILOR_WINDOWS_EXE, Wine in VEXILOR_WINE, and a Wine prefix
+// and an X server (Xvfb) of its own in WINEPREFIX and DISPLAY.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "support/process.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Generous: Wine starts slowly, and the machine may be shared. A check that
+// runs out of time fails with what the program had printed.
+constexpr double WineLimit = 600.0;
+
+std::string Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Wine maps the Unix root to drive Z:.
+std::string WindowsPath(const std::string& unixPath)
+{
+    std::string path = "Z:" + fs::absolute(unixPath).string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string Describe(const ProcessResult& result)
+{
+    return "exit code " + std::to_string(result.exitCode) + (result.timedOut ? " (timed out)" : "") +
+           "\nstdout:\n" + result.out + "\nstderr:\n" + result.err;
+}
+
+class WineChecks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        exe_ = Setting("VEXILOR_WINDOWS_EXE");
+        wine_ = Setting("VEXILOR_WINE");
+        ASSERT_FALSE(exe_.empty() || wine_.empty()) << "set VEXILOR_WINDOWS_EXE and VEXILOR_WINE";
+        ASSERT_TRUE(fs::is_regular_file(exe_)) << exe_;
+        ASSERT_FALSE(Setting("WINEPREFIX").empty()) << "a Wine prefix of its own, in WINEPREFIX";
+    }
+
+    // vexilor.exe under Wine, messages on stderr only (no box waits for a click).
+    ProcessResult RunWindows(std::vector<std::string> arguments, const std::string& exe = "")
+    {
+        arguments.insert(arguments.begin(), {wine_, exe.empty() ? exe_ : exe});
+        return RunProcess(arguments, {{"VEXILOR_NO_MESSAGE_BOXES", "1"}, {"VEXILOR_DATA", ""}, {"WINEDEBUG", "-all"}},
+                          output_.path(), WineLimit);
+    }
+
+    ProcessResult RunLinux(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), VEXILOR_BINARY);
+        // The reference run is not under test: its sanitizer's leak report is not wanted.
+        return RunProcess(arguments,
+                          {{"VEXILOR_NO_MESSAGE_BOXES", "1"}, {"VEXILOR_DATA", VEXILOR_TEST_DATA_DIR},
+                           {"ASAN_OPTIONS", "detect_leaks=0"}},
+                          linuxOutput_.path(), WineLimit);
+    }
+
+    std::string exe_;
+    std::string wine_;
+    TempFolder output_;
+    TempFolder linuxOutput_;
+};
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool ReadPng(const std::string& path, Pixels* image)
+{
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &image->width, &image->height, &channels, 4);
+    if (!data) return false;
+    image->rgba.assign(data, data + static_cast<size_t>(image->width) * image->height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+TEST_F(WineChecks, DumpedTexturesAreByteIdenticalToLinux)
+{
+    TempFolder windowsDump, linuxDump;
+    const ProcessResult windows = RunWindows({"--dump-textures", WindowsPath(windowsDump.path())});
+    ASSERT_EQ(windows.exitCode, 0) << Describe(windows);
+    const ProcessResult linux = RunLinux({"--dump-textures", linuxDump.path()});
+    ASSERT_EQ(linux.exitCode, 0) << Describe(linux);
+
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(linuxDump.path())) {
+        if (entry.path().extension() != ".tga") continue;
+        const fs::path other = fs::path(windowsDump.path()) / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << "Windows wrote no " << other.filename();
+        EXPECT_TRUE(ReadBytes(entry.path()) == ReadBytes(other)) << entry.path().filename() << " differs";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 9);
+}
+
+// One time in each kind of scene: tunnels, the block scene through its
+// feedback blur, the two flights with their twist, picture overlays, the end.
+TEST_F(WineChecks, RenderedFramesAreWithinTwoLevelsOfLinux)
+{
+    const double times[] = {12.5, 45.0, 96.0, 120.0, 160.0, 190.0};
+    for (const double t : times) {
+        SCOPED_TRACE("frame at " + std::to_string(t) + " s");
+        const std::string time = std::to_string(t);
+        TempFolder frames;
+        const std::string windowsPng = frames.file("windows.png");
+        const std::string linuxPng = frames.file("linux.png");
+        const ProcessResult windows =
+            RunWindows({"--render-frame", time, "--out", WindowsPath(windowsPng), "--size", "320x240"});
+        ASSERT_EQ(windows.exitCode, 0) << Describe(windows);
+        const ProcessResult linux = RunLinux({"--render-frame", time, "--out", linuxPng, "--size", "320x240"});
+        ASSERT_EQ(linux.exitCode, 0) << Describe(linux);
+
+        Pixels a, b;
+        ASSERT_TRUE(ReadPng(windowsPng, &a)) << "Windows wrote no readable PNG";
+        ASSERT_TRUE(ReadPng(linuxPng, &b));
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        int worst = 0;
+        size_t off = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) {
+            const int difference = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+            worst = std::max(worst, difference);
+            if (difference > 2) ++off;
+        }
+        EXPECT_LE(worst, 2) << off << " of " << a.rgba.size() << " channel values differ by more than 2";
+    }
+}
+
+TEST_F(WineChecks, WindowedShowFromTheLastSecondsEndsByItselfWithZero)
+{
+    const ProcessResult result = RunWindows({"--windowed", "--start", "193"});
+    EXPECT_EQ(result.exitCode, 0) << Describe(result);
+}
+
+TEST_F(WineChecks, BadFlagExitsWithTwoAndOneLine)
+{
+    const ProcessResult result = RunWindows({"--no-such-flag"});
+    EXPECT_EQ(result.exitCode, 2) << Describe(result);
+    EXPECT_NE(result.err.find("--no-such-flag"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+TEST_F(WineChecks, MissingDataFolderIsReportedWithWhereItLooked)
+{
+    // The executable alone, without the data/ that sits beside it in the zip.
+    TempFolder lonely;
+    const fs::path exe = fs::path(lonely.path()) / "vexilor.exe";
+    fs::copy_file(exe_, exe);
+    const ProcessResult result =
+        RunWindows({"--render-frame", "10", "--out", WindowsPath(lonely.file("frame.png"))}, exe.string());
+    EXPECT_NE(result.err.find("no data folder found"), std::string::npos) << Describe(result);
+    EXPECT_NE(result.err.find(WindowsPath(lonely.path())), std::string::npos) << result.err;
+}
+}
