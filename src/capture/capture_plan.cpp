@@ -105,7 +105,10 @@ std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const st
                                  // also when Ctrl-C ends the pictures early.
                                  "-af", "apad", "-shortest"});
     }
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+    // The fastest preset at a constant quality of 18: it shares two cores with
+    // the renderer, and costs about half the encoding time of veryfast for a
+    // larger file of the same look.
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
                              "-pix_fmt", "yuv420p", "-movflags", "+faststart",
                              "-f", "mp4", FileUrl(options.output)});
     return args;
