@@ -3,6 +3,9 @@
 // (drawing and read-back alone); "video" pipes them through ffmpeg into an
 // H.264 file as --capture does. Set VEXILOR_BENCH_SAMPLE_FPS to sample more
 // or fewer frames (default 2 per second of show: 391 frames).
+// "realtime_factor" is what capturing the whole show at its 50 frames per
+// second would take, over the show's own 195.5 s, at the measured time per
+// frame: below 1 the capture is faster than real time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,6 +87,8 @@ void Capture(benchmark::State& state, bool video)
     state.counters["frames"] = frames;
     state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
     state.counters["ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
+    constexpr double ShowFps = 50.0;
+    state.counters["realtime_factor"] = frames > 0 ? seconds / frames * ShowFps : 0.0;
 }
 
 void RenderOnly(benchmark::State& state) { Capture(state, false); }
