@@ -14,6 +14,7 @@
 #include "texgen/texture_cache.h"
 #include "texgen/texture_machine.h"
 #include "texgen/texture_programs.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -191,10 +192,21 @@ TEST(TextureMachine, ProgramsRunSideBySideGiveWhatEachGivesAlone)
 
 TEST(TextureMachine, CacheRoundTripKeepsEveryBit)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vexilor_cache_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    // The cache lives in the working folder. Whatever happens below, the test
+    // leaves with the working folder, the cache switch and the counter as it
+    // found them, so that a failure here does not spread to later tests.
+    const TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    struct Restore {
+        std::filesystem::path home = std::filesystem::current_path();
+        ~Restore()
+        {
+            cacheEnabled = false;
+            ResetCacheCounter();
+            std::filesystem::current_path(home);
+        }
+    } restore;
+    std::filesystem::current_path(dir.path());
 
     const std::vector<TextureProgram> list(TextureProgramList, TextureProgramList + 9);
     const Textures computed = RunList(list);
@@ -239,9 +251,6 @@ TEST(TextureMachine, CacheRoundTripKeepsEveryBit)
     EXPECT_EQ(bytes[row128 + 0], 39);
     EXPECT_EQ(bytes[row128 + 1], 78);
     EXPECT_EQ(bytes[row128 + 2], 92);
-
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TextureMachine, DumpWritesEveryTextureAsTgaAndPng)
