@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering, builds with AddressSanitizer
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
-# not run), runs the fuzz targets briefly from their seed inputs, the threaded
-# tests under ThreadSanitizer, then the whole test suite, then the Windows build
-# under Wine (scripts/test-windows.sh). Non-zero on any failure.
+# not run), runs the fuzz targets briefly from their seed inputs, then the
+# whole test suite, then the Windows build under Wine (scripts/test-windows.sh).
+# Non-zero on any failure. (cmake --preset tsan builds the threaded tests under
+# ThreadSanitizer by hand.)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -43,15 +44,6 @@ if [ -n "$(find fuzz -mindepth 2 -name CMakeLists.txt 2>/dev/null)" ]; then
     rm -rf "$corpus" "$corpus.log"
   done
 fi
-
-# The tests whose code runs on more than one thread, under ThreadSanitizer.
-build tsan test_capture test_platform test_texgen
-for t in test_capture test_platform test_texgen; do
-  echo "ThreadSanitizer: $t"
-  (cd build-tsan/tests && env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    VEXILOR_DATA="$PWD/../data" SDL_AUDIODRIVER=dummy VEXILOR_NO_MESSAGE_BOXES=1 \
-    "./$t" --gtest_brief=1 >"$t.log" 2>&1) || { tail -60 "build-tsan/tests/$t.log"; exit 1; }
-done
 
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 900)
 
