@@ -2,14 +2,17 @@
 # Installs what is missing, checks the layering, builds with AddressSanitizer
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
 # not run), runs the fuzz targets briefly from their seed inputs, then the
-# whole test suite, then the Windows build under Wine (scripts/test-windows.sh).
+# whole test suite; with VEXILOR_WINDOWS=1 also the Windows build under Wine
+# (scripts/test-windows.sh).
 # Non-zero on any failure. (cmake --preset tsan builds the threaded tests under
 # ThreadSanitizer by hand.)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}" \
-  "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
+vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}"
+if [ "${VEXILOR_WINDOWS:-0}" = 1 ]; then
+  vexilor_install_missing "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
+fi
 
 jobs=$(nproc)
 # Each folder of src/ may include only the folders below it.
@@ -48,8 +51,9 @@ fi
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 # The Windows build, cross-compiled and run under Wine against this build.
-# VEXILOR_SKIP_WINDOWS=1 leaves it out of a quick local run.
-if [ "${VEXILOR_SKIP_WINDOWS:-0}" != 1 ]; then
+# Not yet part of every run: VEXILOR_WINDOWS=1 adds it (it builds SDL2, mpg123
+# and ImGui for Windows from Debian's sources on its first run).
+if [ "${VEXILOR_WINDOWS:-0}" = 1 ]; then
   scripts/test-windows.sh build-test
 fi
 
