@@ -6,9 +6,9 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVEXILOR_TESTS=OFF -DVEXILOR_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" 2>&1 | grep -E "error|FAILED" || true
-cmake --build build -j "$(nproc)" >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" 2>&1 | grep -E "error|FAILED" || true
+cmake --build --preset release -j "$(nproc)" >/dev/null
 
 # No display server: the show cannot open a window, so show what it looks
 # like instead and say how to record it.
