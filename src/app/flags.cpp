@@ -67,7 +67,7 @@ struct Parser {
     bool setAction(RunAction action, const std::string& name)
     {
         if (actionSet) return fail(name + " cannot be combined with another of --render-frame, --capture, "
-                                          "--contact-sheet, --dump-textures, --bench-frames, --help, --version");
+                                          "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --help, --version");
         actionSet = true;
         flags->action = action;
         return true;
@@ -129,9 +129,9 @@ const FlagRow Rows[] = {
          p.flags->output = value;
          return true;
      }},
-    {"--size", "WxH", Offline, "frame size for --render-frame, --bench-frames, --capture, --contact-sheet",
-     {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::Capture, RunAction::ContactSheet},
-     "--render-frame, --bench-frames, --capture or --contact-sheet",
+    {"--size", "WxH", Offline, "frame size for --render-frame, --bench-frames, --bench-show, --capture, --contact-sheet",
+     {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::BenchShow, RunAction::Capture, RunAction::ContactSheet},
+     "--render-frame, --bench-frames, --bench-show, --capture or --contact-sheet",
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSize(value, &p.flags->size))
              return p.badValue(name, value, "WIDTHxHEIGHT, each 1.." + std::to_string(MaxRenderSide));
@@ -167,11 +167,12 @@ const FlagRow Rows[] = {
          p.flags->sheet.output = value;
          return p.setAction(RunAction::ContactSheet, name);
      }},
-    {"--every", "S", Offline, "seconds between the frames of --contact-sheet", {RunAction::ContactSheet},
-     "--contact-sheet",
+    {"--every", "S", Offline, "seconds between the frames of --contact-sheet or --bench-show",
+     {RunAction::ContactSheet, RunAction::BenchShow}, "--contact-sheet or --bench-show",
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSeconds(value, &p.flags->sheet.every) || p.flags->sheet.every <= 0.0)
              return p.badValue(name, value, "seconds above 0");
+         p.flags->benchShow.every = p.flags->sheet.every;
          return true;
      }},
     {"--dump-textures", "DIR", Offline, "write the nine generated textures as TGA and PNG", {}, nullptr,
@@ -183,6 +184,18 @@ const FlagRow Rows[] = {
     {"--bench-frames", nullptr, Offline,
      "time each scene off screen (--size WxH, default 640x480, 1024x768, 1920x1080)", {}, nullptr,
      [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchFrames, name); }},
+    {"--bench-show", nullptr, Offline,
+     "time the whole show off screen, per segment, and the scaled present\n"
+     "(--size WxH as --bench-frames, --every S default 0.02, --window WxH default 1920x1080)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchShow, name); }},
+    {"--window", "WxH", Offline, "the window size whose present --bench-show times", {RunAction::BenchShow},
+     "--bench-show",
+     [](Parser& p, const std::string& name, const std::string& value) {
+         if (!ParseSize(value, &p.flags->benchShow.window))
+             return p.badValue(name, value, "WIDTHxHEIGHT, each 1.." + std::to_string(MaxRenderSide));
+         return true;
+     }},
     {"--help", nullptr, Other, "this text", {}, nullptr,
      [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::Help, name); }},
     {"--version", nullptr, Other, "the version", {}, nullptr,
@@ -215,9 +228,10 @@ bool CheckCombinations(Parser& parser)
             return parser.fail(std::string(row.name) + " only goes with " + row.onlyWithText);
     if (action == RunAction::RenderFrame && flags->output.empty()) return parser.fail("--render-frame needs --out FILE.png");
 
-    if (action == RunAction::BenchFrames) {
+    if (action == RunAction::BenchFrames || action == RunAction::BenchShow) {
         if (flags->sizeGiven) flags->benchSizes = {flags->size};
         else flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+        flags->benchShow.sizes = flags->benchSizes;
     }
     if (action == RunAction::Capture) {
         if (flags->startGiven) flags->capture.start = flags->start;

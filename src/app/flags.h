@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_show.h"
 #include "capture/contact_sheet.h"
 #include "capture/frame_size.h"
 #include "capture/video_capture.h"
@@ -12,6 +13,7 @@ enum class RunAction {
     RenderFrame,  // --render-frame T --out FILE.png
     DumpTextures, // --dump-textures DIR
     BenchFrames,  // --bench-frames
+    BenchShow,    // --bench-show
     Capture,      // --capture FILE.mp4|DIR/
     ContactSheet, // --contact-sheet FILE.png
     Help,
@@ -29,6 +31,7 @@ struct Flags {
     FrameSize size{640, 480};
     bool sizeGiven = false;
     std::vector<FrameSize> benchSizes; // --bench-frames: the given size, else three defaults
+    BenchShowOptions benchShow;
     CaptureOptions capture;
     ContactSheetOptions sheet;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/bench_frames.h"
+#include "app/bench_show.h"
 #include "app/flags.h"
 #include "app/live_driver.h"
 #include "app/version.h"
@@ -18,6 +19,7 @@
 #include "platform/message.h"
 #include "scenes/twist/twist.h"
 #include "sequencer/gl_check.h"
+#include "sequencer/overlay_kit.h"
 
 namespace {
 // The show's own environment variables, read here and nowhere else.
@@ -27,6 +29,7 @@ struct Environment {
     std::string flights;     // VEXILOR_FLIGHTS: plain, batched or fastest
     bool checkGl;            // VEXILOR_CHECK_GL: report OpenGL errors after every frame
     bool reportMode;         // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
+    bool allLayers;          // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
 };
 
 std::string Variable(const char* name)
@@ -39,7 +42,7 @@ Environment ReadEnvironment()
 {
     return Environment{Variable("VEXILOR_DATA"), !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
                        Variable("VEXILOR_FLIGHTS"), !Variable("VEXILOR_CHECK_GL").empty(),
-                       !Variable("VEXILOR_REPORT_MODE").empty()};
+                       !Variable("VEXILOR_REPORT_MODE").empty(), Variable("VEXILOR_LAYERS") == "all"};
 }
 
 // A way round a driver that draws the batched flights wrongly, and the
@@ -72,6 +75,7 @@ int main(int argc, char** argv)
     if (environment.noMessageBoxes) setMessageBoxesEnabled(false);
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
+    if (environment.allLayers) SetInvisibleLayersSkipped(false);
 
     Flags flags;
     std::string error;
@@ -90,6 +94,7 @@ int main(int argc, char** argv)
     case RunAction::RenderFrame:
         return RenderFrameToPng(flags.renderTime, flags.size.width, flags.size.height, flags.output);
     case RunAction::BenchFrames: return BenchFrames(flags.benchSizes);
+    case RunAction::BenchShow: return BenchShow(flags.benchShow);
     case RunAction::Capture: return RunCapture(flags.capture);
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
     default: return RunLiveShow(LiveOptions{flags.mode, flags.start, environment.reportMode});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gl.h"
+#include "shell/frame_phases.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -54,6 +55,7 @@ void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
     glViewport(0, 0, FeedbackSize, FeedbackSize);
 
     drawScene();
+    MarkFramePhase(FramePhase::Feedback);
 
     // 0.6 x the previous picture + 0.4 x the new scene.
     if (blendPrevious) {

@@ -1,6 +1,7 @@
 #include "sequencer/overlay_kit.h"
 
 #include "platform/gl.h"
+#include "shell/frame_phases.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -92,6 +93,7 @@ void UseAlphaBlend()
 
 void Begin2D()
 {
+    MarkFramePhase(FramePhase::Layers);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     UseAlphaBlend();

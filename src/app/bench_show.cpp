@@ -1,0 +1,173 @@
+#include "app/bench_show.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "capture/offline_show.h"
+#include "platform/framebuffer_object.h"
+#include "platform/gl.h"
+#include "platform/scaled_present.h"
+#include "sequencer/timeline.h"
+#include "shell/frame_phases.h"
+#include "shell/show_state.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int PresentRepeats = 60;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The frame being timed: how long each phase took so far.
+struct PhaseClock {
+    FramePhase phase = FramePhase::Scene;
+    Clock::time_point since;
+    std::array<double, FramePhaseCount> ms{};
+
+    void start()
+    {
+        phase = FramePhase::Scene;
+        ms.fill(0.0);
+        since = Clock::now();
+    }
+    void moveTo(FramePhase next)
+    {
+        const Clock::time_point now = Clock::now();
+        ms[size_t(phase)] += Milliseconds(now - since);
+        since = now;
+        phase = next;
+    }
+};
+PhaseClock phaseClock;
+
+// Finishes the work of the phase that ends, so that it is counted there.
+void OnFramePhase(FramePhase next)
+{
+    glFinish();
+    phaseClock.moveTo(next);
+}
+
+struct Times {
+    std::vector<double> frames;
+    std::array<double, FramePhaseCount> phaseSums{};
+
+    void add(double frame, const std::array<double, FramePhaseCount>& phases)
+    {
+        frames.push_back(frame);
+        for (int p = 0; p < FramePhaseCount; ++p) phaseSums[p] += phases[p];
+    }
+};
+
+// Nearest rank: the smallest value with at least share of the values at or below it.
+double Percentile(std::vector<double> values, double share)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(share * double(values.size())));
+    return values[std::min(values.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+void PrintTimes(const char* what, const std::string& size, const Times& times)
+{
+    std::printf("%s %s %.2f %.2f\n", what, size.c_str(), Percentile(times.frames, 0.5), Percentile(times.frames, 0.95));
+}
+
+void PrintWhere(const char* what, const std::string& size, const Times& times)
+{
+    const double n = double(std::max<size_t>(times.frames.size(), 1));
+    std::printf("where %s %s scene %.2f feedback %.2f layers %.2f (mean ms per frame, %zu frames)\n", what,
+                size.c_str(), times.phaseSums[0] / n, times.phaseSums[1] / n, times.phaseSums[2] / n,
+                times.frames.size());
+}
+
+std::string SizeText(int width, int height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The present of the scaled full screen, drawn into a window-sized
+// framebuffer, against a clear of that framebuffer alone.
+void MeasurePresent(int showWidth, int showHeight, const FrameSize& window)
+{
+    GLint showFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &showFramebuffer);
+    FramebufferObject target;
+    if (!CreateFramebufferObject(target, window.width, window.height)) {
+        std::printf("present: no framebuffer of %dx%d\n", window.width, window.height);
+        DeleteFramebufferObject(target);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(showFramebuffer));
+        return;
+    }
+    std::vector<double> scaled, plain;
+    for (int i = 0; i < PresentRepeats; ++i) {
+        Clock::time_point start = Clock::now();
+        DrawScaledPicture(GLuint(showFramebuffer), showWidth, showHeight, target.framebuffer, window.width,
+                          window.height);
+        glFinish();
+        scaled.push_back(Milliseconds(Clock::now() - start));
+
+        start = Clock::now();
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        plain.push_back(Milliseconds(Clock::now() - start));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(showFramebuffer));
+    DeleteFramebufferObject(target);
+    const std::string windowSize = SizeText(window.width, window.height);
+    std::printf("present %s %s %.2f %.2f\n", SizeText(showWidth, showHeight).c_str(), windowSize.c_str(),
+                Percentile(scaled, 0.5), Percentile(scaled, 0.95));
+    std::printf("plain-present %s %.2f %.2f\n", windowSize.c_str(), Percentile(plain, 0.5), Percentile(plain, 0.95));
+}
+
+} // namespace
+
+int BenchShow(const BenchShowOptions& options)
+{
+    std::vector<FrameSize> sizes = options.sizes;
+    if (sizes.empty()) sizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+    const double every = options.every > 0.0 ? options.every : 0.02;
+    const int frameCount = int(std::floor(ShowEndTime / every)) + 1;
+
+    for (const FrameSize& size : sizes) {
+        OfflineShow show;
+        std::string error;
+        if (!show.start(OfflineOptions{size.width, size.height}, &error)) {
+            std::fprintf(stderr, "vexilor: cannot render off screen: %s\n", error.c_str());
+            return 1;
+        }
+        std::array<Times, SegmentCount> segments;
+        Times whole;
+        SetFramePhaseListener(OnFramePhase);
+        for (int k = 0; k < frameCount; ++k) {
+            phaseClock.start();
+            const Clock::time_point start = phaseClock.since;
+            show.drawOnly(k * every);
+            glFinish();
+            phaseClock.moveTo(FramePhase::Scene);
+            const double ms = Milliseconds(Clock::now() - start);
+            const int segment = SegmentIndexAt(demoClock.musicTime);
+            segments[size_t(segment - 1)].add(ms, phaseClock.ms);
+            whole.add(ms, phaseClock.ms);
+        }
+        SetFramePhaseListener(nullptr);
+
+        const std::string sizeText = SizeText(size.width, size.height);
+        for (int s = 1; s <= SegmentCount; ++s)
+            PrintTimes(("segment " + std::to_string(s)).c_str(), sizeText, segments[size_t(s - 1)]);
+        PrintTimes("show", sizeText, whole);
+        for (int s = 1; s <= SegmentCount; ++s)
+            PrintWhere(("segment " + std::to_string(s)).c_str(), sizeText, segments[size_t(s - 1)]);
+        PrintWhere("show", sizeText, whole);
+        MeasurePresent(size.width, size.height, options.window);
+        std::fflush(stdout);
+    }
+    return 0;
+}
