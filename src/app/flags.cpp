@@ -172,7 +172,6 @@ const FlagRow Rows[] = {
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSeconds(value, &p.flags->sheet.every) || p.flags->sheet.every <= 0.0)
              return p.badValue(name, value, "seconds above 0");
-         p.flags->benchShow.every = p.flags->sheet.every;
          return true;
      }},
     {"--dump-textures", "DIR", Offline, "write the nine generated textures as TGA and PNG", {}, nullptr,
@@ -231,7 +230,10 @@ bool CheckCombinations(Parser& parser)
     if (action == RunAction::BenchFrames || action == RunAction::BenchShow) {
         if (flags->sizeGiven) flags->benchSizes = {flags->size};
         else flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+    }
+    if (action == RunAction::BenchShow) {
         flags->benchShow.sizes = flags->benchSizes;
+        if (parser.seen.count("--every")) flags->benchShow.every = flags->sheet.every;
     }
     if (action == RunAction::Capture) {
         if (flags->startGiven) flags->capture.start = flags->start;

@@ -52,6 +52,17 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
          [](Flags& f) {
              f.action = RunAction::BenchFrames, f.size = {100, 50}, f.sizeGiven = true, f.benchSizes = {{100, 50}};
          }},
+        {{"--bench-show"},
+         [](Flags& f) {
+             f.action = RunAction::BenchShow, f.benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+             f.benchShow.sizes = f.benchSizes;
+         }},
+        {{"--bench-show", "--size", "320x240", "--every", "0.5", "--window", "800x600"},
+         [](Flags& f) {
+             f.action = RunAction::BenchShow, f.size = {320, 240}, f.sizeGiven = true, f.benchSizes = {{320, 240}};
+             f.benchShow.sizes = f.benchSizes, f.benchShow.every = 0.5, f.benchShow.window = {800, 600};
+             f.sheet.every = 0.5;
+         }},
         {{"--capture", "out/", "--size", "320x240", "--fps", "25", "--start", "10", "--end", "20"},
          [](Flags& f) {
              f.action = RunAction::Capture, f.size = {320, 240}, f.sizeGiven = true, f.start = 10.0;
@@ -91,6 +102,14 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
             EXPECT_EQ(parsed.benchSizes[i].width, expected.benchSizes[i].width) << i;
             EXPECT_EQ(parsed.benchSizes[i].height, expected.benchSizes[i].height) << i;
         }
+        ASSERT_EQ(parsed.benchShow.sizes.size(), expected.benchShow.sizes.size());
+        for (size_t i = 0; i < parsed.benchShow.sizes.size(); ++i) {
+            EXPECT_EQ(parsed.benchShow.sizes[i].width, expected.benchShow.sizes[i].width) << i;
+            EXPECT_EQ(parsed.benchShow.sizes[i].height, expected.benchShow.sizes[i].height) << i;
+        }
+        EXPECT_DOUBLE_EQ(parsed.benchShow.every, expected.benchShow.every);
+        EXPECT_EQ(parsed.benchShow.window.width, expected.benchShow.window.width);
+        EXPECT_EQ(parsed.benchShow.window.height, expected.benchShow.window.height);
         EXPECT_EQ(parsed.capture.output, expected.capture.output);
         EXPECT_EQ(parsed.capture.width, expected.capture.width);
         EXPECT_EQ(parsed.capture.height, expected.capture.height);
@@ -147,6 +166,10 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"--capture", "v.mp4", "--fps", "0"}, "--fps: expected"},
         {{"--capture", "v.mp4", "--start", "30", "--end", "20"}, "--end must be after --start"},
         {{"--contact-sheet", "s.png", "--every", "0"}, "--every: expected"},
+        {{"--bench-show", "--every", "-1"}, "--every: expected"},
+        {{"--window", "800x600"}, "--window only goes with --bench-show"},
+        {{"--bench-show", "--window", "800"}, "--window: expected"},
+        {{"--bench-show", "--bench-frames"}, "--bench-frames cannot be combined with"},
         {{"--help", "--version"}, "--version cannot be combined with another of"},
         {{"--bench-frames", "--render-frame", "1", "--out", "f.png"}, "--render-frame cannot be combined with"},
         {{"--mode", "2", "--mode", "2"}, "--mode is given twice"},
@@ -171,7 +194,7 @@ TEST(Flags, HelpListsEveryFlag)
 {
     const std::string help = HelpText();
     for (const char* flag : {"--mode", "--windowed", "--data", "--start", "--render-frame", "--size", "--out",
-                             "--dump-textures", "--bench-frames", "--capture", "--fps", "--end", "--contact-sheet",
+                             "--dump-textures", "--bench-frames", "--bench-show", "--window", "--capture", "--fps", "--end", "--contact-sheet",
                              "--every", "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

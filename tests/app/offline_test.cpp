@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
@@ -95,6 +98,35 @@ TEST(OfflineShow, ExitCodesOfTheCommandLine)
     result = RunProcess({VEXILOR_BINARY, "--version"}, {}, folder.path(), 30);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("vexilor ", 0), 0u) << result.out;
+}
+
+// The lines scripts read: one per segment in order, the whole show, the
+// present against a plain clear, every figure a number.
+TEST(OfflineShow, BenchShowPrintsOneLinePerSegmentThenTheShowAndThePresent)
+{
+    TempFolder folder;
+    const ProcessResult result =
+        RunProcess({VEXILOR_BINARY, "--bench-show", "--size", "64x48", "--every", "15", "--window", "96x96"},
+                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 300);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> expected;
+    for (int s = 1; s <= 13; ++s) expected.push_back("segment " + std::to_string(s) + " 64x48");
+    expected.push_back("show 64x48");
+    expected.push_back("present 64x48 96x96");
+    expected.push_back("plain-present 96x96");
+    std::istringstream out(result.out);
+    size_t next = 0;
+    for (std::string line; std::getline(out, line) && next < expected.size();) {
+        if (line.rfind(expected[next] + " ", 0) != 0) continue;
+        std::istringstream figures(line.substr(expected[next].size()));
+        double median = -1, p95 = -1;
+        EXPECT_TRUE(figures >> median >> p95) << line;
+        EXPECT_GE(median, 0.0) << line;
+        EXPECT_GE(p95, median) << line;
+        ++next;
+    }
+    ASSERT_EQ(next, expected.size()) << "missing \"" << (next < expected.size() ? expected[next] : "") << "\" in\n"
+                                     << result.out;
 }
 
 // Past the show's end every frame is the ended show: black, however far past,
