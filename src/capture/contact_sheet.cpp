@@ -200,8 +200,10 @@ int WriteContactSheet(const ContactSheetOptions& options)
         progress.update(i + 1);
     }
     progress.finish(count);
-    if (!WritePng(options.output, layout.width, layout.height, sheet.data()))
-        return Fail("cannot write " + options.output);
+    bool replaced = false;
+    if (!WritePng(options.output, layout.width, layout.height, sheet.data(), &error, &replaced))
+        return Fail("cannot write " + error);
+    if (replaced) std::fprintf(stderr, "vexilor: replaced the earlier %s\n", options.output.c_str());
     std::fprintf(stderr, "vexilor: wrote the contact sheet (%d frames, %dx%d) to %s\n", count,
                  layout.width, layout.height, options.output.c_str());
     return 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/png_writer.h"
 #include "texgen/texture_cache.h"
 #include "texgen/texture_machine.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-bool WriteTexturePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels)
+bool WriteTexturePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels, std::string* error)
 {
     std::vector<uint8_t> rgba(pixels.size() * 4);
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -30,7 +23,7 @@ bool WriteTexturePng(const std::filesystem::path& path, const std::vector<uint32
         rgba[i * 4 + 2] = uint8_t(pixels[i]);
         rgba[i * 4 + 3] = 255;
     }
-    return WritePng(path.string(), LayerSize, LayerSize, rgba.data());
+    return WritePng(path.string(), LayerSize, LayerSize, rgba.data(), error);
 }
 
 }
@@ -59,9 +52,10 @@ int DumpTextures(const std::string& dir)
         EncodeCacheImage(textures[n].data(), tga.data());
         const std::filesystem::path tgaPath = folder / (stem + ".tga");
         const std::filesystem::path pngPath = folder / (stem + ".png");
-        if (!WriteFile(tgaPath, tga) || !WriteTexturePng(pngPath, textures[n])) {
-            std::fprintf(stderr, "vexilor: cannot write %s: check that the folder is writable and has space\n",
-                         (folder / stem).string().c_str());
+        std::string why;
+        if (!WriteWholeFile(tgaPath.string(), tga.data(), tga.size(), &why) ||
+            !WriteTexturePng(pngPath, textures[n], &why)) {
+            std::fprintf(stderr, "vexilor: cannot write %s\n", why.c_str());
             return 1;
         }
     }

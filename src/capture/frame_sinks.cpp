@@ -4,6 +4,8 @@
 #include "platform/child_process.h"
 #include "platform/png_writer.h"
 
+#include <cstdio>
+
 namespace {
 class VideoSink : public FrameSink {
 public:
@@ -49,10 +51,17 @@ public:
     bool put(int frame, const std::vector<uint8_t>& rgba, std::string* error) override
     {
         const std::string path = FramePngPath(folder_, frame);
+        std::string why = path + ": a frame of the wrong size";
+        bool replaced = false;
         if (rgba.size() != static_cast<size_t>(width_) * height_ * 4 ||
-            !WritePng(path, width_, height_, rgba.data())) {
-            *error = "cannot write " + path;
+            !WritePng(path, width_, height_, rgba.data(), &why, &replaced)) {
+            *error = "cannot write " + why;
             return false;
+        }
+        // Once for the folder, not once a frame.
+        if (replaced && !toldReplacing_) {
+            std::fprintf(stderr, "vexilor: replacing the earlier frames in %s\n", folder_.c_str());
+            toldReplacing_ = true;
         }
         return true;
     }
@@ -63,6 +72,7 @@ private:
     std::string folder_;
     int width_;
     int height_;
+    bool toldReplacing_ = false;
 };
 
 class NullSink : public FrameSink {

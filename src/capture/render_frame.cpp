@@ -14,9 +14,11 @@ int RenderFrameToPng(double t, int width, int height, const std::string& outPath
         return 1;
     }
     const auto pixels = show.renderAt(t);
-    if (pixels.empty() || !WritePng(outPath, show.width(), show.height(), pixels.data())) {
-        std::fprintf(stderr, "vexilor: cannot write %s\n", outPath.c_str());
+    bool replaced = false;
+    if (pixels.empty() || !WritePng(outPath, show.width(), show.height(), pixels.data(), &error, &replaced)) {
+        std::fprintf(stderr, "vexilor: cannot write %s\n", pixels.empty() ? outPath.c_str() : error.c_str());
         return 1;
     }
+    if (replaced) std::fprintf(stderr, "vexilor: replaced the earlier %s\n", outPath.c_str());
     return 0;
 }

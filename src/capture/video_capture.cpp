@@ -10,6 +10,7 @@
 #include "capture/offline_show.h"
 #include "capture/terminal_progress.h"
 #include "loader/data_paths.h"
+#include "platform/output_file.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -19,8 +20,9 @@ void RequestStop(int)
     stopRequested = 1;
 }
 
-// Ctrl-C during a capture stops it between frames; a second Ctrl-C has the
-// default effect (the handler resets itself), for a capture that hangs.
+// Ctrl-C (or SIGTERM) during a capture stops it between frames, and the
+// video is finished and named; a second one has the default effect (the
+// handler resets itself), for a capture that hangs.
 class InterruptGuard {
 public:
 #ifdef _WIN32
@@ -42,13 +44,29 @@ private:
         action.sa_handler = RequestStop;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
-        sigaction(SIGINT, &action, &previous_);
+        sigaction(SIGINT, &action, &previousInterrupt_);
+        sigaction(SIGTERM, &action, &previousTerminate_);
     }
-    ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
+    ~InterruptGuard()
+    {
+        sigaction(SIGINT, &previousInterrupt_, nullptr);
+        sigaction(SIGTERM, &previousTerminate_, nullptr);
+    }
 
 private:
-    struct sigaction previous_ {};
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
 #endif
+};
+
+// The file the encoder writes until it is renamed into place; removed if the
+// capture fails before that.
+struct EncoderOutput {
+    std::string path;
+    ~EncoderOutput()
+    {
+        if (!path.empty()) std::remove(path.c_str());
+    }
 };
 
 int Fail(const std::string& message)
@@ -109,6 +127,15 @@ int RunCapture(const CaptureOptions& requested)
         }
     }
 
+    // The video is encoded under a temporary name beside its own and renamed
+    // once ffmpeg has finished it: a failure, or a second capture to the same
+    // name, never leaves a broken file there.
+    EncoderOutput encoding;
+    if (!frames) {
+        encoding.path = CreateTemporaryBeside(options.output, &error);
+        if (encoding.path.empty()) return Fail("cannot write " + error);
+    }
+
     // From here on Ctrl-C asks for a clean stop instead of killing us.
     InterruptGuard guard;
     OfflineShow show;
@@ -120,7 +147,9 @@ int RunCapture(const CaptureOptions& requested)
         sink = MakePngFolderSink(options.output, options.width, options.height);
     } else {
         const double duration = static_cast<double>(count) / options.fps;
-        sink = MakeVideoSink(ffmpeg, FfmpegArguments(options, songPath, duration), frameBytes, &error);
+        CaptureOptions encoder = options;
+        encoder.output = encoding.path;
+        sink = MakeVideoSink(ffmpeg, FfmpegArguments(encoder, songPath, duration), frameBytes, &error);
         if (!sink) return Fail(error);
     }
 
@@ -130,6 +159,12 @@ int RunCapture(const CaptureOptions& requested)
     TerminalProgress progress(count, stderr);
     const CaptureResult result = CaptureFrames(show, options, *sink, &stopRequested, &progress);
     if (!result.error.empty()) return Fail(result.error);
+    if (!frames) {
+        bool replaced = false;
+        if (!RenameIntoPlace(encoding.path, options.output, &replaced, &error)) return Fail("cannot write " + error);
+        encoding.path.clear();
+        if (replaced) std::fprintf(stderr, "vexilor: replaced the earlier %s\n", options.output.c_str());
+    }
     if (result.stopped) {
         std::fprintf(stderr, "vexilor: stopped after %d of %d frames; %s holds them\n",
                      result.framesWritten, count, options.output.c_str());

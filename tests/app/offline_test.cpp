@@ -177,3 +177,43 @@ TEST(OfflineShow, FifosInTheDataFolderNeitherHangNorStopTheShow)
           "vexilor: the song cannot be played (" + data + "/song.mp3: is a FIFO, not a regular file); the show runs on a silent clock\n"})
         EXPECT_NE(result.err.find(line), std::string::npos) << line << "in:\n" << result.err;
 }
+
+// Every product checks its writes: a full device or a name it cannot use
+// gives one line naming the file and the cause, and a non-zero exit, never
+// a report of success.
+TEST(OfflineShow, FailedWritesNameTheFileAndTheCauseAndExitNonZero)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.file("frames/frame_000000.png"));
+    std::filesystem::create_directories(folder.file("textures/gen1.tga"));
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--render-frame", "50", "--size", "64x48", "--out", "/dev/full"},
+         "vexilor: cannot write /dev/full: No space left on device\n"},
+        {{"--contact-sheet", "/dev/full", "--every", "60", "--size", "32x24"},
+         "vexilor: cannot write /dev/full: No space left on device\n"},
+        {{"--capture", folder.file("frames/"), "--start", "10", "--end", "10.1", "--size", "32x24"},
+         "vexilor: cannot write " + folder.file("frames/frame_000000.png") + ": is a folder\n"},
+        {{"--dump-textures", folder.file("textures")}, "vexilor: cannot write " + folder.file("textures/gen1.tga") + ": is a folder\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {VEXILOR_BINARY};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = RunProcess(args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 300);
+        EXPECT_EQ(result.exitCode, 1) << c.args[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(c.line), std::string::npos) << c.args[0] << ": " << result.err;
+        EXPECT_EQ(result.err.find("wrote"), std::string::npos) << c.args[0] << ": " << result.err;
+    }
+
+    // A second render to the same name replaces the first and says so.
+    const std::string png = folder.file("f.png");
+    for (int run = 0; run < 2; ++run) {
+        const ProcessResult result = RunProcess({VEXILOR_BINARY, "--render-frame", "1", "--size", "32x24", "--out", png},
+                                                {{"DISPLAY", ""}}, folder.path(), 120);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("vexilor: replaced the earlier " + png + "\n") != std::string::npos, run == 1)
+            << result.err;
+    }
+}

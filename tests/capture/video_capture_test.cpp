@@ -146,9 +146,18 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
     const std::string video = FreshFolder("interrupted") + "/show.mp4";
     const CaptureOptions options{video, 64, 48, 50, 0.0, 195.5};
     std::atomic<bool> done{false};
+    // The video is written under a hidden temporary name beside its own and
+    // renamed when finished; ffmpeg starts writing it once the show has loaded.
+    auto encoding = [&] {
+        std::error_code code;
+        for (const auto& entry : fs::directory_iterator(fs::path(video).parent_path(), code)) {
+            const auto size = fs::file_size(entry.path(), code);
+            if (entry.path().filename().string().rfind(".show.mp4.", 0) == 0 && !code && size > 0) return true;
+        }
+        return false;
+    };
     std::thread interrupter([&] {
-        // ffmpeg creates its output as it starts, once the show has loaded.
-        while (!done && !fs::exists(video)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!done && !encoding()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (!done) kill(getpid(), SIGINT);
     });
@@ -156,6 +165,7 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
     done = true;
     interrupter.join();
     ASSERT_EQ(code, 130);
+    EXPECT_FALSE(encoding()) << "the temporary file was left";
     const int frames = std::atoi(Probe(video, "v:0", "nb_read_frames").c_str());
     EXPECT_GE(frames, 1);
     EXPECT_LT(frames, CaptureFrameCount(0.0, 195.5, 50));
