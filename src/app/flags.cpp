@@ -1,33 +1,84 @@
 #include "app/flags.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <initializer_list>
 #include <set>
 
 namespace {
 
+// Numbers are plain decimal: digits, for seconds with a decimal point and an
+// exponent allowed; no sign, no surrounding space, no hex, no inf or nan.
+bool AllDigits(const std::string& text, size_t from, size_t to)
+{
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+bool PlainDecimal(const std::string& text)
+{
+    const size_t exponent = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, exponent);
+    const size_t point = mantissa.find('.');
+    const bool digitsBefore = AllDigits(mantissa, 0, point == std::string::npos ? mantissa.size() : point);
+    const bool digitsAfter = point != std::string::npos && AllDigits(mantissa, point + 1, mantissa.size());
+    const bool mantissaOk = point == std::string::npos
+                                ? digitsBefore
+                                : (digitsBefore || point == 0) && (digitsAfter || point + 1 == mantissa.size()) &&
+                                      (digitsBefore || digitsAfter);
+    if (!mantissaOk) return false;
+    if (exponent == std::string::npos) return true;
+    const size_t sign = exponent + 1 < text.size() && (text[exponent + 1] == '+' || text[exponent + 1] == '-') ? 1 : 0;
+    return AllDigits(text, exponent + 1 + sign, text.size());
+}
+
 bool ParseInt(const std::string& text, long low, long high, int* out)
 {
-    if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    if (text.size() > 9 || !AllDigits(text, 0, text.size())) return false;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value < low || value > high) return false;
     *out = static_cast<int>(value);
     return true;
 }
 
 bool ParseSeconds(const std::string& text, double* out)
 {
-    if (text.empty() || text[0] == ' ') return false;
+    if (!PlainDecimal(text)) return false;
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0.0) return false;
     *out = value;
     return true;
+}
+
+// Whether the name ends in `extension` (".png"), in any letter case.
+bool HasExtension(const std::string& name, const char* extension)
+{
+    const std::string ext = extension;
+    if (name.size() <= ext.size()) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i]) return false;
+    return true;
+}
+
+// A device or a pipe (/dev/stdout, a FIFO) takes whatever is written to it.
+bool IsStreamName(const std::string& name)
+{
+    std::error_code ignored;
+    const auto status = std::filesystem::status(name, ignored);
+    return std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status);
+}
+
+bool IsFolderName(const std::string& name)
+{
+    std::error_code ignored;
+    return name.back() == '/' || std::filesystem::is_directory(name, ignored);
 }
 
 using Actions = std::initializer_list<RunAction>;
@@ -125,7 +176,9 @@ const FlagRow Rows[] = {
      }},
     {"--out", "FILE.png", Offline, "where --render-frame writes", {RunAction::RenderFrame}, "--render-frame",
      [](Parser& p, const std::string& name, const std::string& value) {
-         if (value.empty()) return p.badValue(name, value, "a file name");
+         // What is written is a PNG: another name would mislead, or overwrite a file of another kind.
+         if (!HasExtension(value, ".png") && !IsStreamName(value))
+             return p.badValue(name, value, "a file name ending in .png");
          p.flags->output = value;
          return true;
      }},
@@ -143,7 +196,8 @@ const FlagRow Rows[] = {
      "(--size WxH, --fps N default 50, --start T, --end T default 195.5)",
      {}, nullptr,
      [](Parser& p, const std::string& name, const std::string& value) {
-         if (value.empty()) return p.badValue(name, value, "FILE.mp4 or DIR/");
+         if (value.empty() || (!HasExtension(value, ".mp4") && !IsFolderName(value)))
+             return p.badValue(name, value, "FILE.mp4 or DIR/");
          p.flags->capture.output = value;
          return p.setAction(RunAction::Capture, name);
      }},
@@ -163,7 +217,8 @@ const FlagRow Rows[] = {
      "frame is drawn at, default 640x480, shown in cells of at most 320x240)",
      {}, nullptr,
      [](Parser& p, const std::string& name, const std::string& value) {
-         if (value.empty()) return p.badValue(name, value, "FILE.png");
+         if (!HasExtension(value, ".png") && !IsStreamName(value))
+             return p.badValue(name, value, "a file name ending in .png");
          p.flags->sheet.output = value;
          return p.setAction(RunAction::ContactSheet, name);
      }},

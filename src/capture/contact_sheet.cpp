@@ -65,6 +65,13 @@ int Fail(const std::string& message)
     std::fprintf(stderr, "vexilor: %s\n", message.c_str());
     return 1;
 }
+
+// A value the sheet cannot be made with: refused before any work, like a bad flag.
+int Refuse(const std::string& message)
+{
+    std::fprintf(stderr, "vexilor: %s\n", message.c_str());
+    return 2;
+}
 }
 
 std::vector<double> ContactSheetTimes(double every)
@@ -154,19 +161,22 @@ void ContactSheetCell(const ContactSheetLayout& layout, int index, int* x, int* 
 
 int WriteContactSheet(const ContactSheetOptions& options)
 {
-    if (options.output.empty()) return Fail("--contact-sheet needs FILE.png");
+    if (options.output.empty()) return Refuse("--contact-sheet needs FILE.png");
     if (options.width <= 0 || options.height <= 0 || options.width > MaxSheetFrameSide ||
         options.height > MaxSheetFrameSide)
-        return Fail("the contact sheet's frame size must be between 1x1 and " + std::to_string(MaxSheetFrameSide) + "x" + std::to_string(MaxSheetFrameSide));
+        return Refuse("the contact sheet's frame size must be between 1x1 and " + std::to_string(MaxSheetFrameSide) +
+                      "x" + std::to_string(MaxSheetFrameSide));
     if (!(options.every >= SmallestStep) || !std::isfinite(options.every))
-        return Fail("--every must be 0.02 seconds or more");
+        return Refuse("--every must be 0.02 seconds or more");
     const std::vector<double> times = ContactSheetTimes(options.every);
     const int count = static_cast<int>(times.size());
     int cellWidth = 0, cellHeight = 0;
     ContactSheetCellSize(options.width, options.height, &cellWidth, &cellHeight);
     const ContactSheetLayout layout = LayoutContactSheet(count, cellWidth, cellHeight);
-    if (layout.width > MaxSheetSide || layout.height > MaxSheetSide)
-        return Fail("that contact sheet would be too large; use a larger --every or a smaller --size");
+    // What the PNG writer cannot encode is never rendered.
+    if (layout.width > MaxSheetSide || layout.height > MaxSheetSide || !PngSizeEncodable(layout.width, layout.height))
+        return Refuse("a contact sheet of " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+                      " is too large to write; use a larger --every or a smaller --size");
 
     OfflineShow show;
     std::string error;

@@ -7,8 +7,9 @@ struct FrameSize {
     int height = 0;
 };
 
-// --size for --render-frame and --bench-frames.
-constexpr int MaxRenderSide = 16384;
+// --size for --render-frame and --bench-frames: a frame of 8192 x 8192 already
+// needs about 1.9 GB while it is rendered and written (16384 needed 7 GB).
+constexpr int MaxRenderSide = 8192;
 // --capture: ffmpeg's encoders and the PNG frames.
 constexpr int MaxCaptureSide = 8192;
 // One frame of a contact sheet.

@@ -99,7 +99,11 @@ int RunCapture(const CaptureOptions& requested)
     CaptureOptions options = requested;
     const bool frames = IsFrameFolder(options.output);
     std::string error;
-    if (!ValidateCapture(&options, !frames, &error)) return Fail(error);
+    // A value the capture cannot be made with is refused before any work, like a bad flag.
+    if (!ValidateCapture(&options, !frames, &error)) {
+        std::fprintf(stderr, "vexilor: %s\n", error.c_str());
+        return 2;
+    }
     if (!frames && (options.width != requested.width || options.height != requested.height))
         std::fprintf(stderr, "vexilor: H.264 needs even sizes; capturing at %dx%d\n", options.width,
                      options.height);

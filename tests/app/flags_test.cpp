@@ -177,6 +177,14 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"-h"}, "unexpected argument \"-h\""},
         {{"file.png"}, "unexpected argument \"file.png\""},
         {{"--data", ""}, "--data: expected"},
+        // A name whose extension does not match what is written.
+        {{"--render-frame", "1", "--out", "notes.txt"}, "--out: expected a file name ending in .png, got \"notes.txt\""},
+        {{"--render-frame", "1", "--out", "f.png.txt"}, "--out: expected a file name ending in .png"},
+        {{"--render-frame", "1", "--out", ".png"}, "--out: expected a file name ending in .png"},
+        {{"--contact-sheet", "sheet.jpg"}, "--contact-sheet: expected a file name ending in .png"},
+        {{"--capture", "notes.txt"}, "--capture: expected FILE.mp4 or DIR/, got \"notes.txt\""},
+        {{"--capture", "show.mkv"}, "--capture: expected FILE.mp4 or DIR/"},
+        {{"--capture", ""}, "--capture: expected FILE.mp4 or DIR/"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -240,4 +248,50 @@ TEST(Flags, HelpAndReadmeNameEveryFlagThatParses)
     for (const std::string& named : FlagsNamedIn(readme))
         EXPECT_NE(std::find(names.begin(), names.end(), named), names.end())
             << "README.md names " << named << ", which the program does not know";
+}
+
+// Numbers are plain decimal: no surrounding space of any kind, no sign, no
+// hex, no words; seconds may have a point and an exponent.
+TEST(Flags, NumbersArePlainDecimal)
+{
+    const struct {
+        const char* flag;
+        const char* value;
+        bool accepted;
+        double seconds; // --start's value when accepted
+    } cases[] = {
+        {"--mode", "8", true, 0},       {"--mode", "\t8", false, 0}, {"--mode", " 8", false, 0},
+        {"--mode", "8 ", false, 0},     {"--mode", "8\n", false, 0}, {"--mode", "+8", false, 0},
+        {"--mode", "0x8", false, 0},    {"--mode", "8.0", false, 0}, {"--start", "16", true, 16},
+        {"--start", "0x10", false, 0},  {"--start", "\t5", false, 0}, {"--start", "5 ", false, 0},
+        {"--start", "+5", false, 0},    {"--start", "5e", false, 0}, {"--start", ".", false, 0},
+        {"--start", "infinity", false, 0}, {"--start", "1e999", false, 0}, {"--start", ".5", true, 0.5},
+        {"--start", "5.", true, 5},     {"--start", "2.5e1", true, 25}, {"--start", "1e308", true, 1e308},
+        {"--start", "007", true, 7},    {"--fps", "0x19", false, 0}, {"--fps", " 25", false, 0},
+        {"--size", " 64x48", false, 0}, {"--size", "64x 48", false, 0}, {"--size", "64x48 ", false, 0},
+        {"--size", "0x40x48", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {c.flag, c.value};
+        if (std::string(c.flag) == "--fps") args.insert(args.begin(), {"--capture", "v.mp4"});
+        if (std::string(c.flag) == "--size") args.insert(args.begin(), {"--render-frame", "1", "--out", "f.png"});
+        Flags flags;
+        std::string error;
+        EXPECT_EQ(ParseFlags(args, &flags, &error), c.accepted) << c.flag << " \"" << c.value << "\": " << error;
+        if (!c.accepted) {
+            EXPECT_EQ(error.rfind(std::string(c.flag) + ": expected ", 0), 0u) << error;
+        } else if (std::string(c.flag) == "--start") {
+            EXPECT_EQ(flags.start, c.seconds) << c.value;
+        }
+    }
+}
+
+TEST(Flags, OutputNamesMatchWhatIsWritten)
+{
+    EXPECT_EQ(Parse({"--render-frame", "1", "--out", "F.PNG"}).output, "F.PNG");
+    EXPECT_EQ(Parse({"--contact-sheet", "dir/sheet.png"}).sheet.output, "dir/sheet.png");
+    EXPECT_EQ(Parse({"--capture", "Show.MP4"}).capture.output, "Show.MP4");
+    EXPECT_EQ(Parse({"--capture", "frames/"}).capture.output, "frames/");
+    EXPECT_EQ(Parse({"--capture", "/tmp"}).capture.output, "/tmp"); // an existing folder
+    EXPECT_EQ(Parse({"--render-frame", "1", "--out", "/dev/stdout"}).output, "/dev/stdout"); // a stream
 }

@@ -217,3 +217,29 @@ TEST(OfflineShow, FailedWritesNameTheFileAndTheCauseAndExitNonZero)
             << result.err;
     }
 }
+
+// What a product cannot make, or could make only at a cost of gigabytes, is
+// refused before any work: one line and exit code 2, like any refused value,
+// and nothing is written.
+TEST(OfflineShow, SizesAProductCannotMakeAreRefusedBeforeAnyWork)
+{
+    TempFolder folder, run;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--contact-sheet", folder.file("s.png"), "--every", "0.02", "--size", "320x240"},
+        {"--contact-sheet", folder.file("s.png"), "--every", "0.01"},
+        {"--contact-sheet", folder.file("s.png"), "--size", "5000x10"},
+        {"--render-frame", "0", "--size", "16384x16384", "--out", folder.file("f.png")},
+        {"--bench-frames", "--size", "16384x16384"},
+        {"--capture", folder.file("v.mp4"), "--size", "8200x480"},
+        {"--capture", folder.file("frames/"), "--start", "200"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {VEXILOR_BINARY};
+        args.insert(args.end(), c.begin(), c.end());
+        const ProcessResult result = RunProcess(args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, run.path(), 120);
+        EXPECT_EQ(result.exitCode, 2) << c[0] << " " << c[1] << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c[0] << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("vexilor: ", 0), 0u) << result.err;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() + "/")) << c[0] << ": something was written";
+    }
+}

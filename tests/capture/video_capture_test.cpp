@@ -180,7 +180,7 @@ TEST_F(CaptureTest, UnusableOutputsFailWithAMessage)
     EXPECT_EQ(RunCapture(CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0}), 1);
     EXPECT_EQ(RunCapture(CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0}),
               1);
-    EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 1);
+    EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 2); // a refused value
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
 }
