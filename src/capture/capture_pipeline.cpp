@@ -103,22 +103,37 @@ CaptureResult CaptureFrames(OfflineShow& show, const CaptureOptions& options, Fr
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
     CaptureResult result;
     FrameWriter writer(sink);
-    int rendered = 0;
-    for (; rendered < count; ++rendered) {
+    // Two frames in flight: frame k is read back while frame k + 1 is drawn.
+    std::deque<double> inFlight;
+    int handedOn = 0;
+    auto handOnOldest = [&]() {
+        const double t = inFlight.front();
+        inFlight.pop_front();
+        std::vector<uint8_t> frame = show.takeQueued();
+        if (frame.size() != frameBytes) {
+            result.error = "the renderer returned no picture for " + std::to_string(t) + " s";
+            return false;
+        }
+        if (!writer.push(std::move(frame))) return false;
+        ++handedOn;
+        if (progress) progress->update(handedOn);
+        return true;
+    };
+    bool going = true;
+    for (int rendered = 0; going && rendered < count; ++rendered) {
         // The first frame is always written, so a stopped video still plays.
         if (rendered > 0 && stop && *stop) {
             result.stopped = true;
             break;
         }
         const double t = CaptureFrameTime(options.start, rendered, options.fps);
-        std::vector<uint8_t> frame = rendered == 0 ? show.renderAt(t) : show.renderNext(t);
-        if (frame.size() != frameBytes) {
-            result.error = "the renderer returned no picture for " + std::to_string(t) + " s";
-            break;
-        }
-        if (!writer.push(std::move(frame))) break;
-        if (progress) progress->update(rendered + 1);
+        if (rendered == 0) show.primeFor(t);
+        if (show.queued() == OfflineShow::MaxQueued) going = handOnOldest();
+        if (!going) break;
+        show.renderQueued(t);
+        inFlight.push_back(t);
     }
+    while (going && !inFlight.empty()) going = handOnOldest();
     writer.close();
     result.framesWritten = writer.written();
     if (result.error.empty()) result.error = writer.error();

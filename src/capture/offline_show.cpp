@@ -39,6 +39,8 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
 {
     options_ = options;
     lastDrawn_ = -1.0;
+    nextSlot_ = 0;
+    queued_ = 0;
     context_.reset();
     auto context = std::make_unique<OffscreenContext>();
     if (!context->create(options.width, options.height, error)) return false;
@@ -82,16 +84,39 @@ std::vector<uint8_t> OfflineShow::renderNext(double t)
     return context_->readPixels();
 }
 
-std::vector<uint8_t> OfflineShow::renderAt(double t)
+void OfflineShow::renderQueued(double t)
 {
-    if (!context_) return {};
+    if (!context_ || queued_ >= MaxQueued) return;
+    static_assert(MaxQueued <= OffscreenContext::ReadSlots, "a read-back slot for every queued frame");
+    drawOnly(t);
+    context_->queueRead(nextSlot_);
+    nextSlot_ = (nextSlot_ + 1) % OffscreenContext::ReadSlots;
+    ++queued_;
+}
+
+std::vector<uint8_t> OfflineShow::takeQueued()
+{
+    if (!context_ || queued_ == 0) return {};
+    const int oldest = (nextSlot_ - queued_ + OffscreenContext::ReadSlots) % OffscreenContext::ReadSlots;
+    --queued_;
+    return context_->takeRead(oldest);
+}
+
+void OfflineShow::primeFor(double t)
+{
+    if (!context_) return;
     // Frames drawn after t left state (fog, projection, the scenes' motion)
     // that t's priming does not undo: start again from a fresh context.
     if (t < lastDrawn_) {
         std::string error;
-        if (!start(options_, &error)) return {};
+        if (!start(options_, &error)) return;
     }
     if (t <= ShowEndTime) SeekTo(t, [this](double moment) { drawOnly(moment); });
+}
+
+std::vector<uint8_t> OfflineShow::renderAt(double t)
+{
+    primeFor(t);
     return renderNext(t);
 }
 

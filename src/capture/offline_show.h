@@ -37,6 +37,20 @@ public:
     // Draws the frame at t and discards it (priming).
     void drawOnly(double t);
 
+    // renderAt(t) up to its last frame: afterwards renderNext(t) or
+    // renderQueued(t) gives the frame renderAt(t) would.
+    void primeFor(double t);
+
+    // Sequential rendering with the read-back overlapped: draws the frame at
+    // t straight after the previous one (as renderNext) and starts reading it
+    // back without waiting. takeQueued() gives the frames in the order drawn,
+    // waiting for the oldest; at most MaxQueued may be queued, so take one
+    // before queueing more. Top-down RGBA; empty with none queued.
+    static constexpr int MaxQueued = 2;
+    void renderQueued(double t);
+    std::vector<uint8_t> takeQueued();
+    int queued() const { return queued_; }
+
     int width() const;
     int height() const;
 
@@ -44,4 +58,6 @@ private:
     std::unique_ptr<OffscreenContext> context_;
     OfflineOptions options_;
     double lastDrawn_ = -1.0; // the last music time drawn since start()
+    int nextSlot_ = 0;        // the read-back slot the next queued frame goes to
+    int queued_ = 0;
 };

@@ -16,13 +16,16 @@ void LoadGlEntryPoints();
 #define VEXILOR_GL_ENTRY_POINTS(X) \
     X(PFNGLATTACHSHADERPROC, glAttachShader) \
     X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation) \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer) \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer) \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer) \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer) \
+    X(PFNGLBUFFERDATAPROC, glBufferData) \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
     X(PFNGLCOMPILESHADERPROC, glCompileShader) \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram) \
     X(PFNGLCREATESHADERPROC, glCreateShader) \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers) \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers) \
     X(PFNGLDELETEPROGRAMPROC, glDeleteProgram) \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers) \
@@ -31,15 +34,18 @@ void LoadGlEntryPoints();
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
     X(PFNGLFOGCOORDPOINTERPROC, glFogCoordPointer) \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers) \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers) \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers) \
     X(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation) \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv) \
     X(PFNGLGETSHADERIVPROC, glGetShaderiv) \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram) \
+    X(PFNGLMAPBUFFERPROC, glMapBuffer) \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage) \
     X(PFNGLSCISSORARRAYVPROC, glScissorArrayv) \
     X(PFNGLSHADERSOURCEPROC, glShaderSource) \
+    X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer) \
     X(PFNGLUSEPROGRAMPROC, glUseProgram) \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer) \
     X(PFNGLVIEWPORTARRAYVPROC, glViewportArrayv)
@@ -50,13 +56,16 @@ VEXILOR_GL_ENTRY_POINTS(VEXILOR_DECLARE_GL_ENTRY_POINT)
 
 #define glAttachShader vexilor_glAttachShader
 #define glBindAttribLocation vexilor_glBindAttribLocation
+#define glBindBuffer vexilor_glBindBuffer
 #define glBindFramebuffer vexilor_glBindFramebuffer
 #define glBindRenderbuffer vexilor_glBindRenderbuffer
 #define glBlitFramebuffer vexilor_glBlitFramebuffer
+#define glBufferData vexilor_glBufferData
 #define glCheckFramebufferStatus vexilor_glCheckFramebufferStatus
 #define glCompileShader vexilor_glCompileShader
 #define glCreateProgram vexilor_glCreateProgram
 #define glCreateShader vexilor_glCreateShader
+#define glDeleteBuffers vexilor_glDeleteBuffers
 #define glDeleteFramebuffers vexilor_glDeleteFramebuffers
 #define glDeleteProgram vexilor_glDeleteProgram
 #define glDeleteRenderbuffers vexilor_glDeleteRenderbuffers
@@ -65,15 +74,18 @@ VEXILOR_GL_ENTRY_POINTS(VEXILOR_DECLARE_GL_ENTRY_POINT)
 #define glEnableVertexAttribArray vexilor_glEnableVertexAttribArray
 #define glFogCoordPointer vexilor_glFogCoordPointer
 #define glFramebufferRenderbuffer vexilor_glFramebufferRenderbuffer
+#define glGenBuffers vexilor_glGenBuffers
 #define glGenFramebuffers vexilor_glGenFramebuffers
 #define glGenRenderbuffers vexilor_glGenRenderbuffers
 #define glGetAttribLocation vexilor_glGetAttribLocation
 #define glGetProgramiv vexilor_glGetProgramiv
 #define glGetShaderiv vexilor_glGetShaderiv
 #define glLinkProgram vexilor_glLinkProgram
+#define glMapBuffer vexilor_glMapBuffer
 #define glRenderbufferStorage vexilor_glRenderbufferStorage
 #define glScissorArrayv vexilor_glScissorArrayv
 #define glShaderSource vexilor_glShaderSource
+#define glUnmapBuffer vexilor_glUnmapBuffer
 #define glUseProgram vexilor_glUseProgram
 #define glVertexAttribPointer vexilor_glVertexAttribPointer
 #define glViewportArrayv vexilor_glViewportArrayv

@@ -29,12 +29,26 @@ public:
     // RGBA bytes, rows top-down (row 0 is the top of the picture).
     std::vector<uint8_t> readPixels() const;
 
+    // Read-back that does not wait for the picture: queueRead() starts
+    // copying the picture drawn so far into pixel buffer `slot` (0 or 1) and
+    // returns at once, so that the next picture can be drawn meanwhile;
+    // takeRead(slot) then waits for that copy and gives the picture as
+    // readPixels() does. Where the driver has no pixel buffers queueRead()
+    // reads at once and takeRead() hands the picture over.
+    static constexpr int ReadSlots = 2;
+    void queueRead(int slot);
+    std::vector<uint8_t> takeRead(int slot);
+
 private:
     void destroyFramebuffer();
+    void destroyPixelBuffers();
 
     void* display_ = nullptr; // EGLDisplay; on Windows the hidden SDL_Window
     void* context_ = nullptr; // EGLContext or SDL_GLContext
     FramebufferObject offscreen_;
     int width_ = 0;
     int height_ = 0;
+    bool pixelBuffersTried_ = false;
+    unsigned pixelBuffers_[ReadSlots] = {};        // 0 where the driver has none
+    std::vector<uint8_t> readAtOnce_[ReadSlots];   // their stand-ins
 };

@@ -10,6 +10,7 @@
 #include "capture/video_capture.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
+#include "capture/offline_show.h"
 #include "platform/child_process.h"
 #include "support/capture_files.h"
 #include "loader/data_paths.h"
@@ -183,4 +184,57 @@ TEST_F(CaptureTest, UnusableOutputsFailWithAMessage)
     EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 2); // a refused value
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
+}
+
+namespace {
+// Keeps every frame it is given, in the order given.
+class KeepingSink : public FrameSink {
+public:
+    bool put(int, const std::vector<uint8_t>& rgba, std::string*) override
+    {
+        frames.push_back(rgba);
+        return true;
+    }
+    bool finish(std::string*) override { return true; }
+    std::vector<std::vector<uint8_t>> frames;
+};
+}
+
+// The capture reads frames back while it draws the next ones; what it hands
+// on must be, frame for frame and in order, what rendering one frame at a
+// time gives (render-frame's first, then each following), across a cut from
+// the block scene to a flight.
+TEST_F(CaptureTest, OverlappedReadBackGivesTheFramesOfOneAtATime)
+{
+    const CaptureOptions options{"unused.mp4", 96, 72, 25, 102.96, 103.92};
+    const int count = CaptureFrameCount(options.start, options.end, options.fps);
+    ASSERT_GE(count, 20);
+    std::vector<std::vector<uint8_t>> expected;
+    {
+        OfflineShow show;
+        std::string error;
+        ASSERT_TRUE(show.start({options.width, options.height}, &error)) << error;
+        for (int k = 0; k < count; ++k) {
+            const double t = CaptureFrameTime(options.start, k, options.fps);
+            expected.push_back(k == 0 ? show.renderAt(t) : show.renderNext(t));
+        }
+    }
+    OfflineShow show;
+    std::string error;
+    ASSERT_TRUE(show.start({options.width, options.height}, &error)) << error;
+    KeepingSink sink;
+    const CaptureResult result = CaptureFrames(show, options, sink, nullptr, nullptr);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.framesWritten, count);
+    ASSERT_EQ(sink.frames.size(), expected.size());
+    int differing = 0;
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(sink.frames[k].size(), expected[k].size()) << "frame " << k;
+        if (sink.frames[k] != expected[k]) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "of " << count << " frames";
+    // Consecutive frames differ, so a frame out of place cannot pass unseen.
+    int changes = 0;
+    for (size_t k = 1; k < expected.size(); ++k) changes += expected[k] != expected[k - 1];
+    EXPECT_GE(changes, count / 2);
 }
