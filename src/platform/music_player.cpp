@@ -40,10 +40,12 @@ bool MusicPlayer::play(std::shared_ptr<const SongPcm> song, uint64_t startByte, 
     fedCounter_ = 0;
     lastHeard_ = 0;
     stopped_ = false;
-    startCounter_ = Counter();
 
+    // The silent clock starts once the device has failed: opening one can take
+    // most of a second before it fails, and that time was not heard.
     auto silent = [&](const std::string& why) {
         if (error) *error = why;
+        startCounter_ = Counter();
         return false;
     };
     if (songBytes_ == 0) return silent("no song to play");
