@@ -2,10 +2,10 @@
 # Installs what is missing, checks the layering, builds with AddressSanitizer
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
 # not run), runs the fuzz targets briefly from their seed inputs, then the
-# whole test suite; with VEXILOR_WINDOWS=1 also the Windows build under Wine
+# whole test suite, then the tests of the threaded code under ThreadSanitizer;
+# with VEXILOR_WINDOWS=1 also the Windows build under Wine
 # (scripts/test-windows.sh).
-# Non-zero on any failure. (cmake --preset tsan builds the threaded tests under
-# ThreadSanitizer by hand.)
+# Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -49,6 +49,13 @@ if [ -n "$(find fuzz -mindepth 2 -name CMakeLists.txt 2>/dev/null)" ]; then
 fi
 
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+# The code that runs threads (texture synthesis on every core, the capture's
+# encoder feed, the music device's callback) under ThreadSanitizer: only the
+# test executables that drive it are built.
+build tsan test_capture test_platform test_texgen test_loader
+(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 900 \
+  -R '^(CaptureTest|MusicChannel|SongClock|TextureMachine|GeneratedPixels)\.')
 
 # The Windows build, cross-compiled and run under Wine against this build.
 # Not yet part of every run: VEXILOR_WINDOWS=1 adds it (it builds SDL2, mpg123

@@ -106,7 +106,12 @@ TEST_F(MusicChannel, LivePlaysAt176400BytesASecondAndLoops)
     SetMusicClock(MusicClock::Live);
     ASSERT_TRUE(StartMusic());
     const LiveRun run = WatchLivePosition(1.6, OneSecond);
-    EXPECT_NEAR(run.bytesPerSecond, OneSecond, OneSecond * 0.02);
+    // Through a device the device sets the pace: SDL's dummy driver wakes its
+    // thread by sleeping, so on a loaded machine it falls behind (0.85x at a
+    // load of 20), while the position never runs ahead of what was handed
+    // over. The silent clock's exact rate is held by the tests above.
+    EXPECT_GT(run.bytesPerSecond, OneSecond * 0.7);
+    EXPECT_LT(run.bytesPerSecond, OneSecond * 1.05);
     EXPECT_GE(run.wraps, 1);
     EXPECT_TRUE(run.steady);
     // Stopping freezes the position.
