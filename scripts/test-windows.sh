@@ -31,30 +31,34 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/zip" "$work/run"
+mkdir -p "$work/zip" "$work/run" "$WINEPREFIX"
 unzip -q build-windows/vexilor-windows-x64.zip -d "$work/zip"
 
 # Every Wine call has a limit, so that a hang fails the stage rather than CI.
-# The server stays up between the checks (-p) and goes down before Xvfb does.
+# The server goes down before Xvfb does.
 inside_xvfb() {
   set -euo pipefail
   echo "test-windows: making a Wine prefix"
+  # The server first, kept up between the checks (-p): started after wineboot's
+  # own server it would find that one and exit with 2.
+  "$VEXILOR_WINESERVER" -p
   if ! timeout 600 "$VEXILOR_WINE" wineboot --init >"$work/wineboot.log" 2>&1; then
-    echo "test-windows: wineboot did not finish within 10 minutes:" >&2
+    echo "test-windows: wineboot failed or did not finish within 10 minutes:" >&2
     tail -20 "$work/wineboot.log" >&2
     return 1
   fi
-  "$VEXILOR_WINESERVER" -p
   local status=0
   (cd "$work/run" && timeout 3600 "$1") || status=$?
   timeout 60 "$VEXILOR_WINESERVER" -k >/dev/null 2>&1 || true
   [ "$status" -eq 124 ] && echo "test-windows: the Wine checks ran out of their hour" >&2
   return "$status"
 }
-export -f inside_xvfb
 export work
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'inside_xvfb "$0"' "$checks" || status=$?
+# xvfb-run is a /bin/sh script, which drops exported bash functions: the
+# function goes over as text.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f inside_xvfb); inside_xvfb \"\$0\"" "$checks" ||
+  status=$?
 echo "test-windows: zip built in $((built - started)) s, Wine checks in $((SECONDS - built)) s"
 if [ "$status" -ne 0 ]; then
   echo "test-windows: FAILED (the checks above say which)" >&2
