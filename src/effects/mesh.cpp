@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/message.h"
+#include "platform/same_math.h"
 
 namespace {
 
@@ -81,16 +82,16 @@ void BuildSphere(Mesh& mesh, float radius, int segments, int rings)
     for (int m = 1; m <= 2 * r + 1; ++m) {
         double y, rho;
         if (m <= r + 1) {
-            y = -radius * std::cos(m * delta);
-            rho = radius * std::sin(m * delta);
+            y = -radius * SameCos(m * delta);
+            rho = radius * SameSin(m * delta);
         } else {
             const int k = m - r - 1;
-            y = radius * std::sin(k * delta);
-            rho = radius * std::cos(k * delta);
+            y = radius * SameSin(k * delta);
+            rho = radius * SameCos(k * delta);
         }
         for (int j = 0; j < s; ++j) {
             const double phi = j * FullTurn / s;
-            setPosition(1 + (m - 1) * s + j, rho * std::sin(phi), y, rho * std::cos(phi));
+            setPosition(1 + (m - 1) * s + j, rho * SameSin(phi), y, rho * SameCos(phi));
         }
     }
     const int topPole = (2 * r + 1) * s + 1;

@@ -6,6 +6,7 @@
 
 #include "effects/mesh.h"
 #include "platform/gl.h"
+#include "platform/same_math.h"
 #include "scenes/tunnels.h"
 #include "scenes/twist/twist.h"
 #include "shell/show_state.h"
@@ -103,16 +104,16 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
     const float h = a / 2.0f;
     switch (layout) {
     case 1:
-        gluLookAt(19.0f * std::sin(h), 10.0f * std::sin(a), d * std::cos(h),
-                  c, 3.0f * std::cos(0.5555556f * a), 5.0f * std::cos(h + 0.2f), 0.0, 1.0, 0.0);
+        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h),
+                  c, 3.0f * SameCos(0.5555556f * a), 5.0f * SameCos(h + 0.2f), 0.0, 1.0, 0.0);
         break;
     case 2:
-        gluLookAt(14.0f * std::sin(h), 8.0f * std::sin(a), d * std::cos(h),
-                  c, 5.0f * std::cos(a), 4.0f * std::cos(h + 1.2f), 0.0, 1.0, 0.0);
+        gluLookAt(14.0f * SameSin(h), 8.0f * SameSin(a), d * SameCos(h),
+                  c, 5.0f * SameCos(a), 4.0f * SameCos(h + 1.2f), 0.0, 1.0, 0.0);
         break;
     default:
-        gluLookAt(19.0f * std::sin(h), 10.0f * std::sin(a), d * std::cos(h),
-                  c, 0.0f, 5.0f * std::cos(h + 0.2f), 0.0, 1.0, 0.0);
+        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h),
+                  c, 0.0f, 5.0f * SameCos(h + 0.2f), 0.0, 1.0, 0.0);
         break;
     }
 
@@ -132,7 +133,7 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
             glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
         } else if (layout == 1) {
             glTranslatef(4.0f, 0.0f, 0.0f);
-            glRotatef(180.0f * std::sin(time), 0.0f, 0.0f, 1.0f);
+            glRotatef(180.0f * SameSin(time), 0.0f, 0.0f, 1.0f);
         } else if (layout == 2) {
             glRotatef(77.0f, 0.0f, 0.0f, 1.0f);
         }
@@ -158,9 +159,9 @@ void DrawFlight(Variant& variant, const Box (&boxes)[N], int layout, bool isMast
     // Recorded for a window resize; the flight itself draws through the
     // projection already loaded.
     camera.eye[0] = camera.eye[1] = camera.eye[2] = 0.0f;
-    camera.target[0] = 10.0f + std::cos(1.2f * time);
-    camera.target[1] = std::cos(1.06f * time + 1.0f);
-    camera.target[2] = std::sin(1.2f * time);
+    camera.target[0] = 10.0f + SameCos(1.2f * time);
+    camera.target[1] = SameCos(1.06f * time + 1.0f);
+    camera.target[2] = SameSin(1.2f * time);
     camera.fovY = 100.0f;
 
     glPolygonMode(GL_FRONT, GL_FILL);

@@ -6,6 +6,7 @@
 #include "scenes/winding_tunnel_points.h"
 #include "shell/camera.h"
 #include "platform/gl.h"
+#include "platform/same_math.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -82,14 +83,14 @@ void DrawBoxTunnel()
     if (!boxTunnelReady) SetUpBoxTunnel();
 
     camera.eye[0] = camera.eye[1] = camera.eye[2] = 0.0f;
-    camera.fovY = 90.0f + 30.0f * std::sin(2.0f * time);
+    camera.fovY = 90.0f + 30.0f * SameSin(2.0f * time);
     SetProjectionAndCamera();
 
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     const float level = demoClock.soundLevel;
     glColor4f(level, level, level, level);
-    glRotatef(180.0f * std::sin(time), 0.0f, 0.0f, 1.0f);
+    glRotatef(180.0f * SameSin(time), 0.0f, 0.0f, 1.0f);
 
     // The inner box glows with the music, blended with whatever function the caller left.
     glBindTexture(GL_TEXTURE_2D, textureTable.generated[1]);
@@ -112,9 +113,9 @@ void DrawWindingTunnel()
     glShadeModel(GL_SMOOTH);
 
     camera.eye[0] = camera.eye[1] = camera.eye[2] = 0.0f;
-    camera.target[0] = 10.0f + std::cos(1.2f * time);
-    camera.target[1] = std::cos(1.06f * time + 1.0f);
-    camera.target[2] = std::sin(1.2f * time);
+    camera.target[0] = 10.0f + SameCos(1.2f * time);
+    camera.target[1] = SameCos(1.06f * time + 1.0f);
+    camera.target[2] = SameSin(1.2f * time);
     glPolygonMode(GL_FRONT, GL_FILL);
     glPolygonMode(GL_BACK, GL_FILL);
     SetProjectionAndCamera();

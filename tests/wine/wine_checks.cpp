@@ -125,9 +125,12 @@ TEST_F(WineChecks, DumpedTexturesAreByteIdenticalToLinux)
 
 // One time in each kind of scene: tunnels, the block scene through its
 // feedback blur, the two flights with their twist, picture overlays, the end.
+// At the show's own 640x480: a vertex that moves by the last bit of a sine
+// (where C libraries differ) shows as a line of pixels across an edge, as at
+// 93, 106.5 and 112.5 s, and a smaller frame hides most of those.
 TEST_F(WineChecks, RenderedFramesAreWithinTwoLevelsOfLinux)
 {
-    const double times[] = {12.5, 45.0, 96.0, 120.0, 160.0, 190.0};
+    const double times[] = {12.5, 45.0, 93.0, 96.0, 106.5, 112.5, 120.0, 150.0, 160.0, 190.0};
     for (const double t : times) {
         SCOPED_TRACE("frame at " + std::to_string(t) + " s");
         const std::string time = std::to_string(t);
@@ -135,9 +138,9 @@ TEST_F(WineChecks, RenderedFramesAreWithinTwoLevelsOfLinux)
         const std::string windowsPng = frames.file("windows.png");
         const std::string linuxPng = frames.file("linux.png");
         const ProcessResult windows =
-            RunWindows({"--render-frame", time, "--out", WindowsPath(windowsPng), "--size", "320x240"});
+            RunWindows({"--render-frame", time, "--out", WindowsPath(windowsPng), "--size", "640x480"});
         ASSERT_EQ(windows.exitCode, 0) << Describe(windows);
-        const ProcessResult linux = RunLinux({"--render-frame", time, "--out", linuxPng, "--size", "320x240"});
+        const ProcessResult linux = RunLinux({"--render-frame", time, "--out", linuxPng, "--size", "640x480"});
         ASSERT_EQ(linux.exitCode, 0) << Describe(linux);
 
         Pixels a, b;

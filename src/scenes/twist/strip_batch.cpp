@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/same_math.h"
 #include "scenes/box_faces.h"
 #include "scenes/twist/strip_scissor.h"
 
@@ -53,8 +54,8 @@ void Multiply(const float* a, const float* b, float* product)
 void RotationAboutY(float degrees, float* m)
 {
     const float radians = float(double(degrees) * 3.14159265358979323846 / 180.0);
-    const float s = std::sin(radians);
-    const float c = std::cos(radians);
+    const float s = SameSin(radians);
+    const float c = SameCos(radians);
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     m[0] = c;
     m[10] = c;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/same_math.h"
+
 ScissorBox StripScissorBox(int i, int width, int height)
 {
     ScissorBox box;
@@ -16,5 +18,5 @@ ScissorBox StripScissorBox(int i, int width, int height)
 
 float StripTwistDegrees(int i, float phase)
 {
-    return 360.0f * std::sin(phase + (TwistRange / StripCount) * i);
+    return 360.0f * SameSin(phase + (TwistRange / StripCount) * i);
 }
