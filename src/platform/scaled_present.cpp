@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
+// Through gl.h: on Windows the framebuffer calls go through fetched entry points.
+#include "platform/gl.h"
 
 PictureFit FitPicture(int showWidth, int showHeight, int width, int height)
 {
