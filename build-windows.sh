@@ -55,8 +55,14 @@ for arch in "${arches[@]}"; do
   done <<<"$deps"
 
   build=build-windows/$name
-  cmake -S . -B "$build" --toolchain "$PWD/cmake/mingw-w64-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DVEXILOR_TESTS=OFF -DVEXILOR_BENCH=OFF \
+  # The 64-bit build is the windows preset (CMakePresets.json).
+  if [ "$arch" = x86_64 ]; then
+    configure=(--preset windows)
+  else
+    configure=(-S . -B "$build" --toolchain "$PWD/cmake/mingw-w64-$arch.cmake" -DCMAKE_BUILD_TYPE=Release
+      -DVEXILOR_TESTS=OFF -DVEXILOR_BENCH=OFF)
+  fi
+  cmake "${configure[@]}" \
     -DVEXILOR_SDL2_PREFIX="$VEXILOR_SDL2_PREFIX" -DVEXILOR_MPG123_PREFIX="$VEXILOR_MPG123_PREFIX" \
     -DVEXILOR_IMGUI_PREFIX="$VEXILOR_IMGUI_PREFIX" "${launcher[@]}" >/dev/null
   cmake --build "$build" -j "$jobs" 2>&1 | grep -E "error|warning|FAILED" || true
