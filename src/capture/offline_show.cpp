@@ -14,17 +14,13 @@
 #include "shell/show_state.h"
 
 namespace {
-// The virtual tick counter starts at one second so that startTick (taken as
-// this base) is never the "not taken yet" 0, and tickTime equals the music time.
-constexpr uint32_t VirtualTickBase = 1000;
-uint32_t virtualTicks = VirtualTickBase;
+uint32_t virtualTicks = TickBaseMs;
 
 void SetVirtualTime(double t)
 {
     SetVirtualMusicTime(t);
-    const double ms = std::floor(t * 1000.0 + 0.5);
-    virtualTicks = VirtualTickBase + static_cast<uint32_t>(ms > 0.0 ? std::fmin(ms, 4.0e9) : 0.0);
-    startTick = TickSeconds(VirtualTickBase);
+    virtualTicks = TicksAtMusicTime(t);
+    startTick = TickSeconds(TickBaseMs);
 }
 }
 
@@ -54,6 +50,14 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
     displayMode.height = options.height;
     SetVirtualTime(0.0);
     RunStartupLoading();
+    KeepLoadedState();
+    return true;
+}
+
+bool OfflineShow::rewind()
+{
+    if (!context_ || !RewindShow()) return false;
+    lastDrawn_ = -1.0;
     return true;
 }
 

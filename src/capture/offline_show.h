@@ -30,6 +30,11 @@ public:
     // Top-down RGBA; empty if the context cannot be made again.
     std::vector<uint8_t> renderAt(double t);
 
+    // Back before the first frame in this context, as the live show goes back
+    // on a seek (RewindShow): what was loaded stays. The next renderAt primes
+    // from there instead of starting a fresh context. False without a show.
+    bool rewind();
+
     // Draws the frame at t straight after the previous one, without priming
     // (sequential rendering: capture, benchmarks). Top-down RGBA.
     std::vector<uint8_t> renderNext(double t);

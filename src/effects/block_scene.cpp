@@ -25,7 +25,8 @@ constexpr float BlockSteps[6][3] = {
     {10.0f, 0.0f, 0.0f}, {-5.0f, -5.0f, 0.0f}, {0.0f, 10.0f, 0.0f},
 };
 
-bool blockSceneReady = false;
+bool blockSceneReady = false; // the scene's GL state and camera are set
+bool blockSceneMade = false;  // the sky sphere, block model and feedback texture exist
 Mesh skySphere;
 float spinX = 0.0f;
 float spinY = 0.0f;
@@ -42,9 +43,11 @@ void DrawBlock()
 void SetUpBlockScene()
 {
     if (blockSceneReady) return;
-    skySphere = CreateMesh();
-    BuildSphere(skySphere, SkyRadius, SkySegments, SkyRings);
-    skySphere.textured = true;
+    if (!blockSceneMade) {
+        skySphere = CreateMesh();
+        BuildSphere(skySphere, SkyRadius, SkySegments, SkyRings);
+        skySphere.textured = true;
+    }
     camera.fovY = 100.0f;
     glDisable(GL_FOG);
     glEnable(GL_DEPTH_TEST);
@@ -52,8 +55,14 @@ void SetUpBlockScene()
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_BLEND);
-    CreateFeedbackTexture();
-    LoadMd2(blockModel, "Data/block1.md2");
+    if (!blockSceneMade) {
+        CreateFeedbackTexture();
+        LoadMd2(blockModel, "Data/block1.md2");
+        blockSceneMade = true;
+    } else {
+        // Set up again after a rewind: made once, bound as making it left it.
+        glBindTexture(GL_TEXTURE_2D, FeedbackTextureName());
+    }
     blockSceneReady = true;
 }
 
@@ -135,10 +144,19 @@ void StartTrailsOnNextFrame(TrailStart start)
     trailStart = start;
 }
 
+void RewindBlockScene()
+{
+    blockSceneReady = false;
+    spinX = spinY = spinZ = 0.0f;
+    // The next frame blends with black, as with the texture freshly made.
+    StartTrailsOnNextFrame(TrailStart::Black);
+}
+
 void ResetBlockScene()
 {
     trailsPending = false;
     blockSceneReady = false;
+    blockSceneMade = false;
     skySphere = Mesh{};
     spinX = spinY = spinZ = 0.0f;
     blockModel = Md2Model{};

@@ -13,5 +13,10 @@ void SetBlockSpinAfterFrames(int frames);
 enum class TrailStart { Black, OwnScene };
 void StartTrailsOnNextFrame(TrailStart start);
 
+// Back to the state before the scene's first frame, keeping what its set-up
+// made (sky sphere, block model, feedback texture): the set-up's GL state is
+// applied again, the spin starts at 0 and the trails from black.
+void RewindBlockScene();
+
 // Forget the one-time set-up, spin angles and GL objects (for a new context).
 void ResetBlockScene();

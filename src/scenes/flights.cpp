@@ -44,7 +44,8 @@ constexpr float SphereScale = 4.5f;
 constexpr float FogDensity = 0.025f;
 
 struct Variant {
-    bool ready = false;
+    bool ready = false; // the variant's GL state is set
+    bool made = false;  // its sphere, display list and twist exist
     Mesh sphere;
     TwistShape twist;
 };
@@ -53,7 +54,7 @@ Variant mast;
 Variant pillars;
 
 template <size_t N>
-void SetUpVariant(Variant& variant, const Box (&boxes)[N])
+void MakeVariant(Variant& variant, const Box (&boxes)[N])
 {
     variant.sphere = CreateMesh();
     BuildSphere(variant.sphere, SphereRadius, SphereSegments, SphereRings);
@@ -75,7 +76,13 @@ void SetUpVariant(Variant& variant, const Box (&boxes)[N])
     }
     glEndList();
     PrepareTwist(variant.twist);
+    variant.made = true;
+}
 
+template <size_t N>
+void SetUpVariant(Variant& variant, const Box (&boxes)[N])
+{
+    if (!variant.made) MakeVariant(variant, boxes);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -193,6 +200,12 @@ void DrawBlockFlight()
 void DrawPillarFlight()
 {
     DrawFlight(pillars, PillarBoxes, 0, false);
+}
+
+void RewindFlights()
+{
+    mast.ready = false;
+    pillars.ready = false;
 }
 
 void ResetFlights()

@@ -5,6 +5,10 @@
 void DrawBlockFlight();
 void DrawPillarFlight();
 
+// Both variants' set-up GL state is applied again at their next frame; what
+// their set-ups made (spheres, display lists, twist) is kept.
+void RewindFlights();
+
 // Forget both variants' one-time set-ups (for a new context).
 void ResetFlights();
 

@@ -1,5 +1,7 @@
 #include "sequencer/frame_function.h"
 
+#include <cmath>
+
 #include "effects/block_scene.h"
 #include "loader/music_channel.h"
 #include "scenes/flights.h"
@@ -12,6 +14,61 @@
 #include "shell/show_state.h"
 
 float startTick = 0.0f;
+
+namespace {
+// What loading left: the GL state (on the attribute stacks, one entry each,
+// kept there while the show runs) and matrices, and the shared records the
+// segments change.
+struct LoadedState {
+    bool kept = false;
+    GLfloat projection[16] = {};
+    GLfloat modelview[16] = {};
+    GLfloat texture[16] = {};
+    Camera camera;
+    unsigned tunnelTexture = 0;
+    int flightLayout = 0;
+};
+LoadedState loaded;
+
+void SaveLoadedState()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glGetFloatv(GL_PROJECTION_MATRIX, loaded.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, loaded.modelview);
+    glGetFloatv(GL_TEXTURE_MATRIX, loaded.texture);
+    loaded.camera = camera;
+    loaded.tunnelTexture = TunnelTexture;
+    loaded.flightLayout = FlightLayout;
+    loaded.kept = true;
+}
+
+// Puts the GL state back as loading left it, keeping the saved copy for the next rewind.
+void RestoreLoadedGlState()
+{
+    glPopClientAttrib();
+    glPopAttrib();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    const struct {
+        GLenum mode;
+        const GLfloat* matrix;
+    } matrices[] = {{GL_PROJECTION, loaded.projection}, {GL_MODELVIEW, loaded.modelview}, {GL_TEXTURE, loaded.texture}};
+    for (const auto& m : matrices) {
+        glMatrixMode(m.mode);
+        glLoadMatrixf(m.matrix);
+    }
+    glMatrixMode(static_cast<GLenum>(mode));
+}
+} // namespace
+
+uint32_t TicksAtMusicTime(double t)
+{
+    const double ms = std::floor(t * 1000.0 + 0.5);
+    return TickBaseMs + static_cast<uint32_t>(ms > 0.0 ? std::fmin(ms, 4.0e9) : 0.0);
+}
 
 void Shutdown()
 {
@@ -78,9 +135,36 @@ void DrawDiscardedFrame()
     glPopMatrix();
 }
 
+void KeepLoadedState()
+{
+    if (loaded.kept) {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    SaveLoadedState();
+}
+
+bool RewindShow()
+{
+    if (!loaded.kept) return false;
+    RestoreLoadedGlState();
+    // A window resized since loading: the viewport a fresh context of this size has.
+    glViewport(0, 0, displayMode.width, displayMode.height);
+    camera = loaded.camera;
+    TunnelTexture = loaded.tunnelTexture;
+    FlightLayout = loaded.flightLayout;
+    startTick = 0.0f;
+    ResetSegments();
+    RewindBlockScene();
+    ResetTunnels();
+    RewindFlights();
+    return true;
+}
+
 void ResetShow()
 {
     startTick = 0.0f;
+    loaded = LoadedState{}; // its stack entries went with the old context
     ResetShowState();
     ResetSegments();
     ResetBlockScene();
