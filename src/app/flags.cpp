@@ -142,12 +142,13 @@ const Actions OnlyLive = {RunAction::Live, RunAction::Help, RunAction::Version};
 
 const FlagRow Rows[] = {
     {"--mode", "N", Playing,
-     "skip the chooser: N = 1..8, its rows (1 640x480, 2 800x600, 3 960x720,\n"
-     "4 1024x768, 5 1152x864, 6 1280x960, 7 1280x1024 full screen; 8 windowed)",
+     "skip the chooser: N = 1..9, its rows (1 640x480, 2 800x600, 3 960x720,\n"
+     "4 1024x768, 5 1152x864, 6 1280x960, 7 1280x1024 full screen; 8 windowed;\n"
+     "9 full screen at the largest 4:3 size that fits the desktop)",
      OnlyLive, "playing the show",
      [](Parser& p, const std::string& name, const std::string& value) {
          int mode = 0;
-         if (!ParseInt(value, 1, 8, &mode)) return p.badValue(name, value, "a number from 1 to 8");
+         if (!ParseInt(value, 1, 9, &mode)) return p.badValue(name, value, "a number from 1 to 9");
          return p.setMode(mode, name);
      }},
     {"--windowed", nullptr, Playing, "the same as --mode 8: an 800x600 window", OnlyLive, "playing the show",
@@ -157,6 +158,17 @@ const FlagRow Rows[] = {
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSeconds(value, &p.flags->start)) return p.badValue(name, value, "seconds (0 or more)");
          p.flags->startGiven = true;
+         return true;
+     }},
+    {"--loop", nullptr, Playing, "start again from the beginning at the end, instead of ending", OnlyLive,
+     "playing the show",
+     [](Parser& p, const std::string&, const std::string&) {
+         p.flags->loop = true;
+         return true;
+     }},
+    {"--vsync", nullptr, Playing, "wait for the display's refresh when showing a frame", OnlyLive, "playing the show",
+     [](Parser& p, const std::string&, const std::string&) {
+         p.flags->vsync = true;
          return true;
      }},
     {"--data", "DIR", Playing,
@@ -320,7 +332,9 @@ std::string BuildHelp()
             help.insert(at + 1, std::string(Column, ' '));
         text += left + help + "\n";
     }
-    text += "\nEsc or closing the window ends the show.\n";
+    text += "\nKeys while playing: Esc ends the show; Space pauses and resumes; Left/Right seek 5 s,\n"
+            "Page Up/Page Down 30 s; Home starts again; Tab shows the time, segment and frame rate;\n"
+            "F11 or Alt+Enter switches window and full screen; F12 saves the frame as vexilor-<time>.png.\n";
     return text;
 }
 } // namespace

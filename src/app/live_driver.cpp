@@ -1,21 +1,30 @@
 #include "app/live_driver.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/viewer_keys.h"
 #include "loader/music_channel.h"
 #include "loader/startup_loading.h"
 #include "platform/chooser.h"
 #include "platform/display_refresh.h"
+#include "platform/gl.h"
 #include "platform/message.h"
+#include "platform/png_writer.h"
+#include "platform/song_clock.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
 #include "sequencer/frame_function.h"
 #include "sequencer/seeking.h"
 #include "sequencer/timeline.h"
 #include "shell/camera.h"
+#include "shell/choice_memory.h"
 #include "shell/choice_table.h"
 #include "shell/frame_host.h"
 #include "shell/show_state.h"
@@ -23,6 +32,8 @@
 namespace {
 constexpr const char* MainWindowTitle = "vexilor by korvath";
 constexpr uint32_t FramePeriodMs = 20;
+// While paused nothing is drawn; the window is only shown again when asked.
+constexpr int PausedWaitMs = 250;
 
 bool reporting = false;
 
@@ -35,15 +46,27 @@ void Report(const char* what)
     std::fflush(stdout);
 }
 
-// 0: the viewer cancelled or closed the chooser; -1: no window could be made.
-int AskForMode()
+// ...and the music's byte position at a pause, a resumption, a seek or a loop.
+void ReportPosition(const char* what)
 {
-    ChooserState state;
+    if (!reporting) return;
+    std::printf("%s %llu\n", what, static_cast<unsigned long long>(MusicPosition()));
+    std::fflush(stdout);
+}
+
+// 0: the viewer cancelled or closed the chooser; -1: no window could be made.
+// The chooser opens on the row picked last time (kept in `memoryFolder`).
+int AskForMode(const std::string& memoryFolder)
+{
+    ChooserState state = OpenChooser(RecallChoice(memoryFolder, ChoiceCount));
+    ChooserCallbacks callbacks;
+    callbacks.onClick = [&](int id) { HandleChooserCommand(&state, id); };
+    callbacks.onKey = [&](ChooserKey key) { HandleChooserKey(&state, key); };
+    callbacks.checkedId = [&] { return state.selection == 0 ? 0 : FirstChoiceId + state.selection - 1; };
+    callbacks.focusedId = [&] { return state.focusId; };
+    callbacks.finished = [&] { return state.outcome != ChooserOutcome::Choosing; };
     std::string error;
-    const ChooserEnd end = RunChooser(
-        ChooserTitle, ChooserOuterWidth, ChooserOuterHeight, ChooserControls, ChooserControlCount,
-        [&](int id) { HandleChooserCommand(&state, id); },
-        [&] { return state.outcome != ChooserOutcome::Choosing; }, &error);
+    const ChooserEnd end = RunChooser(ChooserWindow, callbacks, &error);
     if (end == ChooserEnd::Failed) {
         std::fprintf(stderr,
                      "vexilor: cannot open a window: %s. Without a display, render with --render-frame, "
@@ -52,24 +75,247 @@ int AskForMode()
         return -1;
     }
     if (end == ChooserEnd::Closed || state.outcome != ChooserOutcome::Go) return 0;
+    RememberChoice(memoryFolder, state.selection);
     return state.selection;
 }
 
-// Draws, off screen and discarded, the earlier moments that leave state for
-// the frame at `start`, then plays the song from there with tickTime running
-// alongside musicTime.
-void StartAt(double start)
+// While paused the show's tick counter stands still where the offline clock
+// puts it for the held moment, so the held frame is the one --render-frame
+// draws there; playing, it is the system's.
+bool ticksHeld = false;
+uint32_t heldTicks = 0;
+
+uint32_t ShowTicks()
 {
+    return ticksHeld ? heldTicks : tickMilliseconds();
+}
+
+void HoldTicksAt(double musicTime)
+{
+    ticksHeld = true;
+    heldTicks = TicksAtMusicTime(musicTime);
+    startTick = TickSeconds(TickBaseMs);
+}
+
+// tickTime carries on from `tickTime` now: after a start, a seek or a pause.
+void ContinueTickTimeFrom(float tickTime)
+{
+    startTick = TickSeconds(tickMilliseconds()) - tickTime;
+    if (startTick == 0.0f) startTick = -0.001f; // 0 would mean "not taken yet"
+}
+
+// Draws, off screen and discarded, the earlier moments that leave state for
+// the frame at `start`, and leaves the music clock held at `start`.
+void PrimeFor(double start)
+{
+    SetMusicClock(MusicClock::Virtual);
     SeekTo(start, [](double moment) {
         SetVirtualMusicTime(moment);
         DrawDiscardedFrame();
     });
+    SetVirtualMusicTime(start);
+}
+
+// Plays the song from `start` with tickTime running alongside musicTime.
+void PlayFrom(double start)
+{
     PlayMusicFrom(start);
-    if (start > 0.0) {
-        startTick = TickSeconds(tickMilliseconds()) - static_cast<float>(start);
-        if (startTick == 0.0f) startTick = -0.001f; // 0 would mean "not taken yet"
+    if (start > 0.0) ContinueTickTimeFrom(static_cast<float>(start));
+}
+
+void SetDisplaySize(const Window& window)
+{
+    displayMode.width = window.showWidth();
+    displayMode.height = window.showHeight();
+    displayMode.fullscreen = window.fullscreen();
+}
+
+// Writes the picture last drawn, at its own size, into the current folder.
+void SavePicture(Window& window)
+{
+    const std::vector<uint8_t> pixels = window.readPicture();
+    std::string name;
+    struct stat info {};
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        name = PictureName(demoClock.musicTime, attempt);
+        if (stat(name.c_str(), &info) != 0) break;
+    }
+    errno = 0;
+    if (pixels.empty() || !WritePng(name, window.showWidth(), window.showHeight(), pixels.data())) {
+        std::fprintf(stderr, "vexilor: cannot write %s%s%s; the show goes on\n", name.c_str(), errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
+        return;
+    }
+    if (reporting) {
+        std::printf("picture %s\n", name.c_str());
+        std::fflush(stdout);
     }
 }
+
+// The live show after loading: frames on the 20 ms timer, and the viewer's keys.
+class Viewer {
+public:
+    Viewer(Window& window, const LiveOptions& options) : window_(window), options_(options) {}
+
+    int run()
+    {
+        uint32_t nextFrame = tickMilliseconds();
+        std::vector<WindowEvent> events;
+        for (;;) {
+            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(nextFrame - tickMilliseconds());
+            events.clear();
+            window_.waitEvents(wait > 0 ? wait : 0, &events);
+            double seek = 0.0;
+            bool restart = false;
+            bool showAgain = false;
+            for (WindowEvent event : events) {
+                switch (event) {
+                case WindowEvent::Escape:
+                case WindowEvent::Close:
+                    Shutdown();
+                    Report("ended");
+                    return 0;
+                case WindowEvent::Resize: showAgain |= followWindow(); break;
+                case WindowEvent::Expose: showAgain = true; break;
+                case WindowEvent::Space:
+                    if (paused_ ? !resume() : !pause()) return ended();
+                    showAgain = true;
+                    break;
+                case WindowEvent::Left: seek -= ShortSeekSeconds; break;
+                case WindowEvent::Right: seek += ShortSeekSeconds; break;
+                case WindowEvent::PageUp: seek -= LongSeekSeconds; break;
+                case WindowEvent::PageDown: seek += LongSeekSeconds; break;
+                case WindowEvent::Home: restart = true; break;
+                case WindowEvent::Tab:
+                    infoShown_ = !infoShown_;
+                    updateInfo();
+                    showAgain = true;
+                    break;
+                case WindowEvent::ToggleFullscreen:
+                    window_.setFullscreen(!window_.fullscreen());
+                    followWindow();
+                    showAgain = true;
+                    break;
+                case WindowEvent::Screenshot: SavePicture(window_); break;
+                }
+            }
+            // Key repeats of a held seek key add up to one seek.
+            if (restart || seek != 0.0) {
+                const double now = MusicTimeFromBytes(MusicPosition());
+                if (!seekTo(restart ? 0.0 : SeekTarget(now, seek), restart ? "restart" : "seek")) return ended();
+                nextFrame = tickMilliseconds() + FramePeriodMs;
+                continue;
+            }
+            if (paused_) {
+                if (showAgain) window_.present();
+                continue;
+            }
+            const uint32_t now = tickMilliseconds();
+            if (static_cast<int32_t>(now - nextFrame) < 0) continue;
+            if (!drawFrame()) return ended();
+            // Like a timer: a late frame does not bring a burst of catch-up frames.
+            nextFrame += FramePeriodMs;
+            if (static_cast<int32_t>(tickMilliseconds() - nextFrame) >= 0)
+                nextFrame = tickMilliseconds() + FramePeriodMs;
+        }
+    }
+
+private:
+    int ended()
+    {
+        Report("ended");
+        return 0;
+    }
+
+    // One frame of the show; false when it has ended (and is not looping).
+    bool drawFrame()
+    {
+        frameRate_.frame(tickMilliseconds());
+        updateInfo();
+        if (FrameFunction() != 1) return true;
+        if (!options_.loop) return false;
+        // The frame past the end drew but left its matrix pushed and was not presented.
+        glPopMatrix();
+        return seekTo(0.0, "restart");
+    }
+
+    bool followWindow()
+    {
+        if (!window_.followWindowSize()) return false;
+        SetDisplaySize(window_);
+        ResizeScene();
+        Report("resize");
+        return true;
+    }
+
+    // Music and picture stop on the same sample: the clock is held at the
+    // position heard now and that moment's frame is drawn.
+    bool pause()
+    {
+        const double heard = static_cast<double>(MusicPosition()) / BytesPerSecond;
+        SetMusicClock(MusicClock::Virtual);
+        SetVirtualMusicTime(heard);
+        HoldTicksAt(heard);
+        paused_ = true;
+        if (!drawFrame()) return false;
+        pausedTickTime_ = demoClock.tickTime;
+        ReportPosition("paused");
+        return true;
+    }
+
+    bool resume()
+    {
+        paused_ = false;
+        ticksHeld = false;
+        ReportPosition("resumed");
+        PlayMusicFrom(static_cast<double>(MusicPosition()) / BytesPerSecond);
+        ContinueTickTimeFrom(pausedTickTime_);
+        frameRate_.restart();
+        updateInfo();
+        return true;
+    }
+
+    // The show from `target` as a start there gives it: the state loading
+    // left (what was loaded stays), primed, then playing (or, while paused,
+    // held there with its frame shown).
+    bool seekTo(double target, const char* report)
+    {
+        RewindShow();
+        PrimeFor(target);
+        frameRate_.restart();
+        if (paused_) {
+            HoldTicksAt(target);
+            if (!drawFrame()) return false;
+            pausedTickTime_ = demoClock.tickTime;
+        } else {
+            PlayFrom(target);
+        }
+        ReportPosition(report);
+        return true;
+    }
+
+    void updateInfo()
+    {
+        if (!infoShown_) {
+            window_.setOverlay({}, 0, 0);
+            return;
+        }
+        const float musicTime = MusicTimeFromBytes(MusicPosition());
+        const std::string text = InfoLine(musicTime, SegmentIndexAt(musicTime), frameRate_.perSecond(), paused_);
+        if (text == infoText_) return;
+        infoText_ = text;
+        InfoPicture picture = DrawInfoLine(text);
+        window_.setOverlay(std::move(picture.rgba), picture.width, picture.height);
+    }
+
+    Window& window_;
+    const LiveOptions& options_;
+    bool paused_ = false;
+    float pausedTickTime_ = 0.0f;
+    bool infoShown_ = false;
+    std::string infoText_;
+    FrameRate frameRate_;
+};
 }
 
 int RunLiveShow(const LiveOptions& options)
@@ -85,76 +331,48 @@ int RunLiveShow(const LiveOptions& options)
     }
     int mode = options.mode;
     if (mode == 0) {
-        mode = AskForMode();
+        mode = AskForMode(options.choiceMemoryFolder);
         if (mode == 0) return 0;
         if (mode < 0) return 1;
     }
     ApplyChoice(&displayMode, mode);
 
+    WindowSettings settings;
+    settings.title = MainWindowTitle;
+    settings.width = displayMode.width;
+    settings.height = displayMode.height;
+    settings.fullscreen = displayMode.fullscreen;
+    const Choice fitDesktop = ChoiceFor(FitDesktopSelection, displayMode.desktopWidth, displayMode.desktopHeight);
+    settings.fullscreenWidth = fitDesktop.width;
+    settings.fullscreenHeight = fitDesktop.height;
+    const Choice windowed = ChoiceFor(WindowedSelection, displayMode.desktopWidth, displayMode.desktopHeight);
+    settings.windowedWidth = windowed.width;
+    settings.windowedHeight = windowed.height;
+    settings.vsync = options.vsync;
     Window window;
     std::string message;
-    if (!window.open(WindowSettings{MainWindowTitle, displayMode.width, displayMode.height, displayMode.fullscreen},
-                     &message, &error)) {
+    if (!window.open(settings, &message, &error)) {
         std::fprintf(stderr, "vexilor: %s\n", error.c_str());
         showMessage(message, "Error!");
         return 0;
     }
-    int drawableWidth = 0, drawableHeight = 0;
-    window.drawableSize(&drawableWidth, &drawableHeight);
-    if (displayMode.fullscreen && !window.scaled()) {
-        // No framebuffer objects: the show draws straight to the desktop-sized window.
-        displayMode.width = drawableWidth;
-        displayMode.height = drawableHeight;
-    }
+    SetDisplaySize(window);
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { window.present(); }, tickMilliseconds, PrimaryDisplayRefreshSeconds()});
+    SetFrameHost(FrameHost{[&window] { window.present(); }, ShowTicks, PrimaryDisplayRefreshSeconds()});
 
     // Loading on the virtual clock, so that the song starts only once the
     // persistent state is primed for the starting time.
     SetMusicClock(MusicClock::Virtual);
     RunStartupLoading();
+    KeepLoadedState();
     if (options.start > ShowEndTime) {
         // Past its end the show is over at once, like a song that played out.
         Shutdown();
         Report("ended");
         return 0;
     }
-    StartAt(options.start);
+    PrimeFor(options.start);
+    PlayFrom(options.start);
     Report("playing");
-
-    uint32_t nextFrame = tickMilliseconds();
-    std::vector<WindowEvent> events;
-    for (;;) {
-        const int32_t wait = static_cast<int32_t>(nextFrame - tickMilliseconds());
-        events.clear();
-        window.waitEvents(wait > 0 ? wait : 0, &events);
-        for (WindowEvent event : events) {
-            if (event == WindowEvent::Escape || event == WindowEvent::Close) {
-                Shutdown();
-                Report("ended");
-                return 0;
-            }
-            int width = 0, height = 0;
-            window.drawableSize(&width, &height);
-            if (width == drawableWidth && height == drawableHeight) continue;
-            drawableWidth = width;
-            drawableHeight = height;
-            // Scaled full screen keeps drawing at the chosen size.
-            if (!window.scaled()) {
-                displayMode.width = width;
-                displayMode.height = height;
-            }
-            ResizeScene();
-            Report("resize");
-        }
-        const uint32_t now = tickMilliseconds();
-        if (static_cast<int32_t>(now - nextFrame) < 0) continue;
-        if (FrameFunction() == 1) {
-            Report("ended");
-            return 0;
-        }
-        // Like a timer: a late frame does not bring a burst of catch-up frames.
-        nextFrame += FramePeriodMs;
-        if (static_cast<int32_t>(tickMilliseconds() - nextFrame) >= 0) nextFrame = tickMilliseconds() + FramePeriodMs;
-    }
+    return Viewer(window, options).run();
 }

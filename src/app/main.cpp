@@ -20,6 +20,7 @@
 #include "scenes/twist/twist.h"
 #include "sequencer/gl_check.h"
 #include "sequencer/overlay_kit.h"
+#include "shell/choice_memory.h"
 
 namespace {
 // The show's own environment variables, read here and nowhere else.
@@ -30,6 +31,8 @@ struct Environment {
     bool checkGl;            // VEXILOR_CHECK_GL: report OpenGL errors after every frame
     bool reportMode;         // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
     bool allLayers;          // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
+    std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME: where the chooser keeps its last choice
+    std::string home;
 };
 
 std::string Variable(const char* name)
@@ -42,7 +45,8 @@ Environment ReadEnvironment()
 {
     return Environment{Variable("VEXILOR_DATA"), !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
                        Variable("VEXILOR_FLIGHTS"), !Variable("VEXILOR_CHECK_GL").empty(),
-                       !Variable("VEXILOR_REPORT_MODE").empty(), Variable("VEXILOR_LAYERS") == "all"};
+                       !Variable("VEXILOR_REPORT_MODE").empty(), Variable("VEXILOR_LAYERS") == "all",
+                       Variable("XDG_CONFIG_HOME"), Variable("HOME")};
 }
 
 // A way round a driver that draws the batched flights wrongly, and the
@@ -97,6 +101,15 @@ int main(int argc, char** argv)
     case RunAction::BenchShow: return BenchShow(flags.benchShow);
     case RunAction::Capture: return RunCapture(flags.capture);
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
-    default: return RunLiveShow(LiveOptions{flags.mode, flags.start, environment.reportMode});
+    default: {
+        LiveOptions live;
+        live.mode = flags.mode;
+        live.start = flags.start;
+        live.report = environment.reportMode;
+        live.loop = flags.loop;
+        live.vsync = flags.vsync;
+        live.choiceMemoryFolder = ChoiceMemoryFolder(environment.xdgConfigHome.c_str(), environment.home.c_str());
+        return RunLiveShow(live);
+    }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
@@ -36,6 +37,7 @@ FontFiles ChooserFonts()
 #endif
 }
 constexpr float FontPoints = 8.0f;
+constexpr float BaseDpi = 96.0f;
 const ImVec4 Face(212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1.0f);
 const ImVec4 Shadow(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
 const ImVec4 Pressed(190 / 255.0f, 186 / 255.0f, 178 / 255.0f, 1.0f);
@@ -47,13 +49,24 @@ bool FileExists(const char* path)
     return stat(path, &info) == 0;
 }
 
-// Eight points at the display's vertical DPI, as pixels.
-float FontPixels()
+// The display's vertical DPI: as SDL reports it (the desktop's Xft.dpi or the
+// monitor's size), else from the X screen's size in millimetres, else 96.
+float DisplayDpi(SDL_Window* window)
 {
-    float dpi = 96.0f;
     float vertical = 0.0f;
-    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) == 0 && vertical > 0.0f) dpi = vertical;
-    return std::clamp(std::round(FontPoints * dpi / 72.0f), 9.0f, 24.0f);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, nullptr, &vertical) == 0 && vertical > 0.0f)
+        return vertical;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        Display* display = info.info.x11.display;
+        const int screen = DefaultScreen(display);
+        const int millimetres = DisplayHeightMM(display, screen);
+        if (millimetres > 0) return DisplayHeight(display, screen) * 25.4f / millimetres;
+    }
+#endif
+    return BaseDpi;
 }
 
 void SetClassicStyle()
@@ -73,28 +86,57 @@ void SetClassicStyle()
     style.Colors[ImGuiCol_BorderShadow] = ImVec4(0, 0, 0, 0);
 }
 
-// The whole control rectangle is clickable, as with a native radio button.
-bool RadioControl(const ChooserControl& control, bool checked)
+struct Placed {
+    ImVec2 at;   // top-left corner in the client area
+    ImVec2 size;
+};
+
+Placed Place(const ChooserControl& control, float scale)
 {
-    ImGui::SetCursorPos(ImVec2(float(control.x), float(control.y)));
-    const bool clicked = ImGui::InvisibleButton(control.label, ImVec2(float(control.width), float(control.height)));
+    return Placed{ImVec2(std::round(control.x * scale), std::round(control.y * scale)),
+                  ImVec2(std::round(control.width * scale), std::round(control.height * scale))};
+}
+
+// A thin rectangle around the control that has the keyboard focus.
+void FocusMark(ImVec2 min, ImVec2 max, float scale)
+{
+    const float inset = std::round(2.0f * scale);
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
+                                        ImGui::GetColorU32(Ink), 0.0f, 0, std::max(1.0f, std::floor(scale)));
+}
+
+// The whole control rectangle is clickable, as with a native radio button.
+bool RadioControl(const ChooserControl& control, float scale, bool checked, bool focused)
+{
+    const Placed placed = Place(control, scale);
+    ImGui::SetCursorPos(placed.at);
+    const bool clicked = ImGui::InvisibleButton(control.label, placed.size);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetItemRectMin();
-    const ImVec2 centre(origin.x + 7.0f, origin.y + control.height * 0.5f);
-    draw->AddCircleFilled(centre, 6.0f, IM_COL32(255, 255, 255, 255), 20);
-    draw->AddCircle(centre, 6.0f, ImGui::GetColorU32(Shadow), 20);
-    if (checked) draw->AddCircleFilled(centre, 2.5f, IM_COL32(0, 0, 0, 255), 12);
-    const float textY = origin.y + (control.height - ImGui::GetFontSize()) * 0.5f;
-    draw->AddText(ImVec2(origin.x + 18.0f, textY), ImGui::GetColorU32(Ink), control.label);
+    const ImVec2 centre(origin.x + 7.0f * scale, origin.y + placed.size.y * 0.5f);
+    draw->AddCircleFilled(centre, 6.0f * scale, IM_COL32(255, 255, 255, 255), 20);
+    draw->AddCircle(centre, 6.0f * scale, ImGui::GetColorU32(Shadow), 20, std::max(1.0f, std::floor(scale)));
+    if (checked) draw->AddCircleFilled(centre, 2.5f * scale, IM_COL32(0, 0, 0, 255), 12);
+    const float textX = origin.x + 18.0f * scale;
+    const float textY = origin.y + (placed.size.y - ImGui::GetFontSize()) * 0.5f;
+    draw->AddText(ImVec2(textX, textY), ImGui::GetColorU32(Ink), control.label);
+    if (focused) {
+        const ImVec2 text = ImGui::CalcTextSize(control.label);
+        const float pad = std::round(2.0f * scale);
+        FocusMark(ImVec2(textX - 2.0f * pad, textY - pad), ImVec2(textX + text.x + 2.0f * pad, textY + text.y + pad),
+                  1.0f);
+    }
     return clicked;
 }
 
-bool PushControl(const ChooserControl& control, ImFont* font)
+bool PushControl(const ChooserControl& control, float scale, ImFont* font, bool focused)
 {
-    ImGui::SetCursorPos(ImVec2(float(control.x), float(control.y)));
+    const Placed placed = Place(control, scale);
+    ImGui::SetCursorPos(placed.at);
     if (font) ImGui::PushFont(font);
-    const bool clicked = ImGui::Button(control.label, ImVec2(float(control.width), float(control.height)));
+    const bool clicked = ImGui::Button(control.label, placed.size);
     if (font) ImGui::PopFont();
+    if (focused) FocusMark(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), scale);
     return clicked;
 }
 
@@ -109,11 +151,36 @@ void PlaceWindow(SDL_Window* window, int outerWidth, int outerHeight)
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
     SDL_SetWindowPosition(window, usable.x + (usable.w - outerWidth) / 2 + left, usable.y + (usable.h - outerHeight) / 2 + top);
 }
+
+bool KeyFor(const SDL_KeyboardEvent& key, ChooserKey* out)
+{
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    switch (key.keysym.sym) {
+    case SDLK_UP: *out = ChooserKey::Up; return true;
+    case SDLK_DOWN: *out = ChooserKey::Down; return true;
+    case SDLK_TAB: *out = shift ? ChooserKey::ShiftTab : ChooserKey::Tab; return true;
+    default: break;
+    }
+    // Moving the focus repeats while a key is held; choosing does not.
+    if (key.repeat) return false;
+    switch (key.keysym.sym) {
+    case SDLK_SPACE: *out = ChooserKey::Space; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: *out = ChooserKey::Enter; return true;
+    case SDLK_ESCAPE: *out = ChooserKey::Escape; return true;
+    default: return false;
+    }
+}
 }
 
-ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const ChooserControl* controls,
-                      int controlCount, const std::function<void(int)>& onClick,
-                      const std::function<bool()>& finished, std::string* error)
+float DisplayScale(float verticalDpi)
+{
+    // Quarter steps, so that a screen near 96 dpi keeps the layout's own pixels.
+    const float scale = std::round(verticalDpi / BaseDpi * 4.0f) / 4.0f;
+    return std::clamp(scale, 1.0f, 4.0f);
+}
+
+ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callbacks, std::string* error)
 {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " (" + SDL_GetError() + ")";
@@ -124,7 +191,8 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, outerWidth, outerHeight,
+    SDL_Window* window = SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          layout.outerWidth, layout.outerHeight,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -138,22 +206,30 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(1);
+    const float scale = DisplayScale(DisplayDpi(window));
+    const int outerWidth = static_cast<int>(std::round(layout.outerWidth * scale));
+    const int outerHeight = static_cast<int>(std::round(layout.outerHeight * scale));
+    SDL_SetWindowSize(window, outerWidth, outerHeight);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    const float pixels = FontPixels();
+    // Eight points at 96 dpi, scaled with the rest.
+    const float pixels = std::round(FontPoints * BaseDpi / 72.0f) * scale;
     ImFont* bold = nullptr;
     const FontFiles fonts = ChooserFonts();
     if (FileExists(fonts.regular.c_str()) && FileExists(fonts.bold.c_str())) {
         io.Fonts->AddFontFromFileTTF(fonts.regular.c_str(), pixels);
         bold = io.Fonts->AddFontFromFileTTF(fonts.bold.c_str(), pixels);
     } else {
-        io.Fonts->AddFontDefault();
+        ImFontConfig config;
+        config.SizePixels = pixels;
+        io.Fonts->AddFontDefault(&config);
     }
     SetClassicStyle();
+    ImGui::GetStyle().ScaleAllSizes(scale);
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL2_Init();
 
@@ -162,9 +238,8 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
     PlaceWindow(window, outerWidth, outerHeight);
     const Uint32 windowId = SDL_GetWindowID(window);
 
-    int checked = 0;
     ChooserEnd end = ChooserEnd::Done;
-    while (!finished()) {
+    while (!callbacks.finished()) {
         SDL_Event event;
         bool closed = false;
         if (SDL_WaitEventTimeout(&event, 100)) {
@@ -174,12 +249,17 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
                 if (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId &&
                     event.window.event == SDL_WINDOWEVENT_CLOSE)
                     closed = true;
+                ChooserKey key;
+                // The chooser is the only window, even when the keyboard focus is not known.
+                if (event.type == SDL_KEYDOWN && KeyFor(event.key, &key) && !callbacks.finished())
+                    callbacks.onKey(key);
             } while (SDL_PollEvent(&event));
         }
         if (closed) {
             end = ChooserEnd::Closed;
             break;
         }
+        if (callbacks.finished()) break;
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -188,15 +268,16 @@ ChooserEnd RunChooser(const char* title, int outerWidth, int outerHeight, const 
         ImGui::Begin("chooser", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus);
-        for (int i = 0; i < controlCount; ++i) {
-            const ChooserControl& control = controls[i];
+        const int checked = callbacks.checkedId();
+        const int focused = callbacks.focusedId();
+        for (int i = 0; i < layout.controlCount; ++i) {
+            const ChooserControl& control = layout.controls[i];
             ImGui::PushID(control.id);
-            const bool clicked = control.radio ? RadioControl(control, checked == control.id)
-                                               : PushControl(control, control.bold ? bold : nullptr);
+            const bool isFocused = focused == control.id;
+            const bool clicked = control.radio ? RadioControl(control, scale, checked == control.id, isFocused)
+                                               : PushControl(control, scale, control.bold ? bold : nullptr, isFocused);
             ImGui::PopID();
-            if (!clicked) continue;
-            if (control.radio) checked = control.id;
-            onClick(control.id);
+            if (clicked && !callbacks.finished()) callbacks.onClick(control.id);
         }
         ImGui::End();
         ImGui::Render();

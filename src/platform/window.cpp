@@ -1,13 +1,24 @@
 #include "platform/window.h"
 
 #include "platform/framebuffer_object.h"
+#include "platform/picture_fit.h"
 
 #include <SDL.h>
 #include "platform/gl.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+constexpr int AspectWidth = 4;
+constexpr int AspectHeight = 3;
+
+// The overlay is sized with the picture as 640x480 pictures are at 2.
+int OverlayScale(int pictureHeight)
+{
+    return std::max(1, pictureHeight / 240);
+}
+
 SDL_Window* AsWindow(void* window)
 {
     return static_cast<SDL_Window*>(window);
@@ -30,6 +41,57 @@ bool FramebuffersAvailable()
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return (version && version[0] >= '3' && version[0] <= '9') || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
 }
+
+void DrawableSize(SDL_Window* window, int* width, int* height)
+{
+    SDL_GL_GetDrawableSize(window, width, height);
+}
+
+// Full screen is a borderless window over the whole display; a window is
+// framed, resizable and centred. Sizes and places are set as well as the
+// flags, so that it also holds where no window manager acts on them.
+void PlaceFullscreen(SDL_Window* window, bool fullscreen, int windowedWidth, int windowedHeight)
+{
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display);
+    if (fullscreen) {
+        // Placed first: SDL leaves a full-screen window's place to the window manager.
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+}
+
+// GL state the show owns and a present must leave as it found it.
+struct SavedState {
+    GLboolean scissor;
+    GLboolean mask[4];
+    GLfloat clear[4];
+
+    SavedState()
+    {
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    ~SavedState()
+    {
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+};
 }
 
 bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)
@@ -61,10 +123,10 @@ bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)
 Window::~Window()
 {
     if (context_) {
-        if (offscreen_.framebuffer) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            DeleteFramebufferObject(offscreen_);
-        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (picture_.framebuffer) DeleteFramebufferObject(picture_);
+        if (overlayFramebuffer_) glDeleteFramebuffers(1, &overlayFramebuffer_);
+        if (overlayTexture_) glDeleteTextures(1, &overlayTexture_);
         SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
@@ -92,14 +154,20 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Rect place{0, 0, settings.width, settings.height};
+    fullscreen_ = settings.fullscreen;
+    fullscreenWidth_ = settings.fullscreen ? settings.width : settings.fullscreenWidth;
+    fullscreenHeight_ = settings.fullscreen ? settings.height : settings.fullscreenHeight;
+    windowedWidth_ = settings.fullscreen ? settings.windowedWidth : settings.width;
+    windowedHeight_ = settings.fullscreen ? settings.windowedHeight : settings.height;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    SDL_Rect place{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height};
     if (settings.fullscreen) {
         // Borderless over the whole desktop, sized even where no window manager does it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         SDL_GetDisplayBounds(0, &place);
     } else {
-        flags |= SDL_WINDOW_RESIZABLE;
+        place.x = place.y = 0;
     }
     SDL_Window* window = SDL_CreateWindow(settings.title, place.x, place.y, place.w, place.h, flags);
     if (!window) return fail("Failed to find acceptable pixel format.");
@@ -110,71 +178,189 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     context_ = context;
     LoadGlEntryPoints();
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(0); // the 20 ms timer paces the frames
+    // Without --vsync the 20 ms timer alone paces the frames.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
 
-    if (settings.fullscreen && FramebuffersAvailable() && createFramebuffer(settings.width, settings.height)) {
-        showWidth_ = settings.width;
-        showHeight_ = settings.height;
-        glViewport(0, 0, showWidth_, showHeight_);
-    } else {
-        drawableSize(&showWidth_, &showHeight_);
-        glViewport(0, 0, showWidth_, showHeight_);
+    framebuffers_ = FramebuffersAvailable();
+    int width = settings.width, height = settings.height;
+    if (!settings.fullscreen) {
+        int drawableWidth = 0, drawableHeight = 0;
+        DrawableSize(window, &drawableWidth, &drawableHeight);
+        const PictureRect fit = FitAspect(drawableWidth, drawableHeight, AspectWidth, AspectHeight);
+        if (fit.width > 0) width = fit.width, height = fit.height;
     }
+    if (!framebuffers_ || !makeFramebuffer(width, height)) {
+        // Where framebuffer objects are missing the show draws on the window itself.
+        framebuffers_ = false;
+        DrawableSize(window, &width, &height);
+    }
+    showWidth_ = width;
+    showHeight_ = height;
+    glViewport(0, 0, showWidth_, showHeight_);
     // Size changes while the window was being made and shown are not resizes of the show.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 
-bool Window::createFramebuffer(int width, int height)
+bool Window::makeFramebuffer(int width, int height)
 {
-    if (CreateFramebufferObject(offscreen_, width, height)) return true;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DeleteFramebufferObject(offscreen_);
-    return false;
+    FramebufferObject made;
+    if (!CreateFramebufferObject(made, width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
+        DeleteFramebufferObject(made);
+        return false;
+    }
+    if (picture_.framebuffer) {
+        // The picture so far, scaled, so that it can be shown again at once.
+        const SavedState saved;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, made.framebuffer);
+        glBlitFramebuffer(0, 0, showWidth_, showHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        DeleteFramebufferObject(picture_);
+    }
+    picture_ = made;
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
+    return true;
 }
 
-void Window::drawableSize(int* width, int* height) const
+bool Window::followWindowSize()
 {
-    SDL_GL_GetDrawableSize(AsWindow(window_), width, height);
+    int width = 0, height = 0;
+    DrawableSize(AsWindow(window_), &width, &height);
+    if (!framebuffers_) {
+        if (width <= 0 || height <= 0 || (width == showWidth_ && height == showHeight_)) return false;
+    } else if (fullscreen_) {
+        width = fullscreenWidth_;
+        height = fullscreenHeight_;
+    } else {
+        const PictureRect fit = FitAspect(width, height, AspectWidth, AspectHeight);
+        width = fit.width;
+        height = fit.height;
+    }
+    if (width <= 0 || height <= 0 || (width == showWidth_ && height == showHeight_)) return false;
+    if (framebuffers_ && !makeFramebuffer(width, height)) return false;
+    showWidth_ = width;
+    showHeight_ = height;
+    return true;
+}
+
+void Window::setFullscreen(bool fullscreen)
+{
+    if (fullscreen == fullscreen_) return;
+    SDL_Window* window = AsWindow(window_);
+    if (fullscreen) {
+        // Back to this client size when the window returns.
+        SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+    }
+    fullscreen_ = fullscreen;
+    PlaceFullscreen(window, fullscreen, windowedWidth_, windowedHeight_);
 }
 
 void Window::present()
 {
-    if (offscreen_.framebuffer) {
-        // The show's own state (scissor, colour mask, clear colour) is left as it was.
-        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        GLboolean mask[4];
-        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-        GLfloat clear[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-        int width = 0, height = 0;
-        drawableSize(&width, &height);
-        // Fit the show's picture inside the window, keeping its aspect.
-        const double scale = std::min(double(width) / showWidth_, double(height) / showHeight_);
-        const int fitWidth = std::max(1, int(showWidth_ * scale + 0.5));
-        const int fitHeight = std::max(1, int(showHeight_ * scale + 0.5));
-        const int x0 = (width - fitWidth) / 2;
-        const int y0 = (height - fitHeight) / 2;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer);
+    SDL_Window* window = AsWindow(window_);
+    int width = 0, height = 0;
+    DrawableSize(window, &width, &height);
+    if (!framebuffers_) {
+        drawOverlay(0, height, OverlayScale(height));
+        SDL_GL_SwapWindow(window);
+        return;
+    }
+    {
+        const SavedState saved;
+        // Full screen scales a chosen size up to the screen; a window shows
+        // its picture, made to fit it, one pixel for one pixel.
+        const PictureRect fit = fullscreen_ ? FitCentred(width, height, showWidth_, showHeight_)
+                                            : PlaceCentred(width, height, showWidth_, showHeight_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, showWidth_, showHeight_, x0, y0, x0 + fitWidth, y0 + fitHeight, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        SDL_GL_SwapWindow(AsWindow(window_));
-        glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer);
-
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glColorMask(mask[0], mask[1], mask[2], mask[3]);
-        if (scissor) glEnable(GL_SCISSOR_TEST);
-        return;
+        const bool sameSize = fit.width == showWidth_ && fit.height == showHeight_;
+        glBlitFramebuffer(0, 0, showWidth_, showHeight_, fit.x, fit.y, fit.x + fit.width, fit.y + fit.height,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
     }
-    SDL_GL_SwapWindow(AsWindow(window_));
+    SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
+}
+
+void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
+{
+    if (rgba.size() != static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4) rgba.clear();
+    overlayPixels_ = std::move(rgba);
+    overlayWidth_ = overlayPixels_.empty() ? 0 : width;
+    overlayHeight_ = overlayPixels_.empty() ? 0 : height;
+    overlayDirty_ = true;
+}
+
+// The overlay's top-left corner at (x, top) in window pixels (GL's y up).
+void Window::drawOverlay(int x, int top, int scale)
+{
+    if (overlayPixels_.empty() || !framebuffers_) return;
+    if (overlayDirty_) {
+        GLint activeUnit = 0, boundTexture = 0, boundFramebuffer = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+        if (!overlayTexture_) glGenTextures(1, &overlayTexture_);
+        if (!overlayFramebuffer_) glGenFramebuffers(1, &overlayFramebuffer_);
+        glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlayWidth_, overlayHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     overlayPixels_.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlayFramebuffer_);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, overlayTexture_, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+        glActiveTexture(static_cast<GLenum>(activeUnit));
+        overlayDirty_ = false;
+    }
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlayFramebuffer_);
+    // Rows are top-down: the destination runs from the top edge downwards.
+    glBlitFramebuffer(0, 0, overlayWidth_, overlayHeight_, x, top, x + overlayWidth_ * scale,
+                      top - overlayHeight_ * scale, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+}
+
+std::vector<uint8_t> Window::readPicture()
+{
+    const int width = showWidth_, height = showHeight_;
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    if (rows.empty()) return rows;
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (framebuffers_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        glReadBuffer(GL_FRONT);
+    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (!framebuffers_) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // GL's rows run bottom-up.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> line(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rows.data() + y * stride;
+        uint8_t* b = rows.data() + (height - 1 - y) * stride;
+        std::memcpy(line.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, line.data(), stride);
+    }
+    return rows;
 }
 
 void Window::waitEvents(int timeoutMs, std::vector<WindowEvent>* events)
@@ -184,13 +370,34 @@ void Window::waitEvents(int timeoutMs, std::vector<WindowEvent>* events)
     do {
         switch (event.type) {
         case SDL_QUIT: events->push_back(WindowEvent::Close); break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) events->push_back(WindowEvent::Escape);
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool repeat = event.key.repeat != 0;
+            // Held seek keys go on seeking; every other key acts once a press.
+            switch (key) {
+            case SDLK_ESCAPE: events->push_back(WindowEvent::Escape); break;
+            case SDLK_LEFT: events->push_back(WindowEvent::Left); break;
+            case SDLK_RIGHT: events->push_back(WindowEvent::Right); break;
+            case SDLK_PAGEUP: events->push_back(WindowEvent::PageUp); break;
+            case SDLK_PAGEDOWN: events->push_back(WindowEvent::PageDown); break;
+            default:
+                if (repeat) break;
+                if (key == SDLK_SPACE) events->push_back(WindowEvent::Space);
+                else if (key == SDLK_HOME) events->push_back(WindowEvent::Home);
+                else if (key == SDLK_TAB) events->push_back(WindowEvent::Tab);
+                else if (key == SDLK_F11) events->push_back(WindowEvent::ToggleFullscreen);
+                else if (key == SDLK_F12) events->push_back(WindowEvent::Screenshot);
+                else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT))
+                    events->push_back(WindowEvent::ToggleFullscreen);
+                break;
+            }
             break;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.windowID != windowId_) break;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) events->push_back(WindowEvent::Close);
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events->push_back(WindowEvent::Resize);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) events->push_back(WindowEvent::Expose);
             break;
         default: break;
         }

@@ -1,8 +1,10 @@
 #pragma once
-// The show's window: an OpenGL compatibility context in a framed window, or a
-// borderless window over the whole desktop where the show draws at its chosen
-// size into a framebuffer object that is scaled to fit (black bars keep the
-// aspect). The desktop's own mode never changes.
+// The show's window: an OpenGL compatibility context in a framed window or a
+// borderless window over the whole desktop. The show draws into a framebuffer
+// object that is put on the window keeping its 4:3 shape, with black bars:
+// in a window at the largest 4:3 size that fits the client area (one pixel
+// for one pixel), full screen at its chosen size scaled to fit. The desktop's
+// own mode never changes.
 #include "platform/framebuffer_object.h"
 #include <cstdint>
 #include <string>
@@ -10,12 +12,33 @@
 
 struct WindowSettings {
     const char* title = "";
-    int width = 640;  // the size the show draws at
+    int width = 640; // the size the show draws at full screen; the window's client size otherwise
     int height = 480;
     bool fullscreen = false;
+    // Where switching over leads: the size the show draws at when a window
+    // goes full screen, and the client size when full screen becomes a window.
+    int fullscreenWidth = 640;
+    int fullscreenHeight = 480;
+    int windowedWidth = 800;
+    int windowedHeight = 600;
+    bool vsync = false; // wait for the display's refresh when presenting
 };
 
-enum class WindowEvent { Escape, Close, Resize };
+enum class WindowEvent {
+    Escape,
+    Close,
+    Resize,
+    Expose, // the window's content must be shown again
+    Space,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    Tab,
+    ToggleFullscreen, // F11 or Alt+Enter
+    Screenshot,       // F12
+};
 
 // Connects to the display for the rest of the process (the GL driver stays
 // loaded between the chooser and the main window) and measures the desktop.
@@ -33,27 +56,57 @@ public:
     // text to show the viewer and *detail says why.
     bool open(const WindowSettings& settings, std::string* message, std::string* detail);
 
-    // True when the show draws into the scaled framebuffer (full screen).
-    bool scaled() const { return offscreen_.framebuffer != 0; }
+    // The size the show draws at.
+    int showWidth() const { return showWidth_; }
+    int showHeight() const { return showHeight_; }
+    bool fullscreen() const { return fullscreen_; }
 
-    // The window's drawable size in pixels (HiDPI aware).
-    void drawableSize(int* width, int* height) const;
+    // After a change of the window's size: the size the show draws at follows
+    // the client area in a window. True when it changed (the picture so far
+    // is kept, scaled, so it can be shown again).
+    bool followWindowSize();
 
-    // Shows the frame: scales the show's framebuffer over the window first if
-    // there is one, then swaps.
+    // Switches between the window and full screen; the context, and so the
+    // show's textures and state, stay. Then followWindowSize() applies.
+    void setFullscreen(bool fullscreen);
+
+    // Shows the frame: puts the show's picture on the window with its bars,
+    // the overlay over it, and swaps. Can be called again to show the same
+    // picture (after an expose, while paused).
     void present();
+
+    // A small picture (one line of text) over the picture's top-left corner:
+    // top-down RGBA, each pixel drawn as a square of one 240th of the shown
+    // picture's height. Empty pixels: none.
+    void setOverlay(std::vector<uint8_t> rgba, int width, int height);
+
+    // The show's last picture at its own size, top-down RGBA.
+    std::vector<uint8_t> readPicture();
 
     // Waits at most timeoutMs for window events and collects them.
     void waitEvents(int timeoutMs, std::vector<WindowEvent>* events);
 
 private:
-    bool createFramebuffer(int width, int height);
+    bool makeFramebuffer(int width, int height);
+    void drawOverlay(int x, int top, int scale);
 
     void* window_ = nullptr;
     void* context_ = nullptr;
     uint32_t windowId_ = 0;
-    FramebufferObject offscreen_;
+    FramebufferObject picture_;
+    unsigned overlayTexture_ = 0;
+    unsigned overlayFramebuffer_ = 0;
+    std::vector<uint8_t> overlayPixels_;
+    int overlayWidth_ = 0;
+    int overlayHeight_ = 0;
+    bool overlayDirty_ = false;
     int showWidth_ = 0;
     int showHeight_ = 0;
+    bool fullscreen_ = false;
+    int fullscreenWidth_ = 0;
+    int fullscreenHeight_ = 0;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+    bool framebuffers_ = false;
     bool videoStarted_ = false;
 };

@@ -35,6 +35,9 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
     } cases[] = {
         {{"--mode", "3"}, [](Flags& f) { f.mode = 3; }},
         {{"--mode=1"}, [](Flags& f) { f.mode = 1; }},
+        {{"--mode", "9"}, [](Flags& f) { f.mode = 9; }},
+        {{"--loop"}, [](Flags& f) { f.loop = true; }},
+        {{"--vsync", "--mode", "9"}, [](Flags& f) { f.vsync = true, f.mode = 9; }},
         {{"--windowed"}, [](Flags& f) { f.mode = 8; }},
         {{"--windowed", "--mode", "8"}, [](Flags& f) { f.mode = 8; }},
         {{"--data", "/some/where", "--start", "194", "--mode", "2"},
@@ -89,6 +92,8 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
         c.expect(expected);
         EXPECT_EQ(parsed.action, expected.action);
         EXPECT_EQ(parsed.mode, expected.mode);
+        EXPECT_EQ(parsed.loop, expected.loop);
+        EXPECT_EQ(parsed.vsync, expected.vsync);
         EXPECT_EQ(parsed.dataFolder, expected.dataFolder);
         EXPECT_EQ(parsed.startGiven, expected.startGiven);
         EXPECT_DOUBLE_EQ(parsed.start, expected.start);
@@ -140,10 +145,10 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         std::vector<std::string> args;
         const char* message; // a fragment the message must hold
     } cases[] = {
-        {{"--mode", "0"}, "--mode: expected a number from 1 to 8, got \"0\""},
-        {{"--mode", "9"}, "--mode: expected a number from 1 to 8, got \"9\""},
-        {{"--mode", "2x"}, "--mode: expected a number from 1 to 8, got \"2x\""},
-        {{"--mode", "-1"}, "--mode: expected a number from 1 to 8, got \"-1\""},
+        {{"--mode", "0"}, "--mode: expected a number from 1 to 9, got \"0\""},
+        {{"--mode", "10"}, "--mode: expected a number from 1 to 9, got \"10\""},
+        {{"--mode", "2x"}, "--mode: expected a number from 1 to 9, got \"2x\""},
+        {{"--mode", "-1"}, "--mode: expected a number from 1 to 9, got \"-1\""},
         {{"--mode"}, "--mode needs a value"},
         {{"--mode", "3", "--windowed"}, "--windowed contradicts --mode 3"},
         {{"--windowed", "--mode", "3"}, "--mode 3 contradicts --windowed"},
@@ -185,6 +190,10 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"--capture", "notes.txt"}, "--capture: expected FILE.mp4 or DIR/, got \"notes.txt\""},
         {{"--capture", "show.mkv"}, "--capture: expected FILE.mp4 or DIR/"},
         {{"--capture", ""}, "--capture: expected FILE.mp4 or DIR/"},
+        {{"--loop=1"}, "--loop takes no value"},
+        {{"--loop", "--loop"}, "--loop is given twice"},
+        {{"--render-frame", "1", "--out", "f.png", "--loop"}, "--loop only goes with playing the show"},
+        {{"--capture", "v.mp4", "--vsync"}, "--vsync only goes with playing the show"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -203,7 +212,7 @@ TEST(Flags, HelpListsEveryFlag)
     const std::string help = HelpText();
     for (const char* flag : {"--mode", "--windowed", "--data", "--start", "--render-frame", "--size", "--out",
                              "--dump-textures", "--bench-frames", "--bench-show", "--window", "--capture", "--fps", "--end", "--contact-sheet",
-                             "--every", "--help", "--version"})
+                             "--every", "--help", "--version", "--loop", "--vsync"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

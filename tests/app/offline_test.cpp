@@ -82,7 +82,7 @@ TEST(OfflineShow, RenderFrameWritesAPngWithoutADisplay)
 TEST(OfflineShow, ExitCodesOfTheCommandLine)
 {
     TempFolder folder;
-    ProcessResult result = RunProcess({VEXILOR_BINARY, "--mode", "9"}, {}, folder.path(), 30);
+    ProcessResult result = RunProcess({VEXILOR_BINARY, "--mode", "10"}, {}, folder.path(), 30);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find("--mode"), std::string::npos) << result.err;

@@ -1,0 +1,65 @@
+#include "app/viewer_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "capture/bitmap_font.h"
+#include "sequencer/timeline.h"
+
+namespace {
+constexpr int InfoPadding = 2;
+constexpr uint8_t InfoInk[3] = {255, 255, 255};
+constexpr uint32_t FrameRatePeriodMs = 1000;
+}
+
+double SeekTarget(double now, double delta)
+{
+    const double target = now + delta;
+    if (!(target > 0.0)) return 0.0;
+    return std::min(target, ShowEndTime);
+}
+
+std::string InfoLine(float musicTime, int segment, double framesPerSecond, bool paused)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f s  seg %d  %.0f fps%s", static_cast<double>(musicTime), segment,
+                  framesPerSecond, paused ? "  paused" : "");
+    return text;
+}
+
+InfoPicture DrawInfoLine(const std::string& text)
+{
+    InfoPicture picture;
+    picture.width = TextWidth(text, 1) + 2 * InfoPadding;
+    picture.height = GlyphHeight + 2 * InfoPadding;
+    picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    DrawText(picture.rgba.data(), picture.width, picture.height, InfoPadding, InfoPadding, text, 1, InfoInk,
+             PixelRect{0, 0, picture.width, picture.height});
+    return picture;
+}
+
+std::string PictureName(float musicTime, int attempt)
+{
+    char name[64];
+    if (attempt <= 1) std::snprintf(name, sizeof name, "vexilor-%.3f.png", static_cast<double>(musicTime));
+    else std::snprintf(name, sizeof name, "vexilor-%.3f-%d.png", static_cast<double>(musicTime), attempt);
+    return name;
+}
+
+void FrameRate::frame(uint32_t milliseconds)
+{
+    if (!counting_) {
+        counting_ = true;
+        since_ = milliseconds;
+        frames_ = 0;
+        return;
+    }
+    ++frames_;
+    const uint32_t elapsed = milliseconds - since_;
+    if (elapsed < FrameRatePeriodMs) return;
+    perSecond_ = frames_ * 1000.0 / elapsed;
+    since_ = milliseconds;
+    frames_ = 0;
+}

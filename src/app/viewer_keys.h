@@ -1,0 +1,42 @@
+#pragma once
+// What the viewer's keys do to the live show, as plain arithmetic and text:
+// where a seek lands, the one line of text shown with Tab, the name of a
+// saved picture, the frame rate.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr double ShortSeekSeconds = 5.0; // Left / Right
+constexpr double LongSeekSeconds = 30.0; // Page Up / Page Down
+
+// `now` moved by `delta` seconds, kept inside the show (0 to its end).
+double SeekTarget(double now, double delta);
+
+// "96.04 s  seg 6  50 fps", with "  paused" while paused.
+std::string InfoLine(float musicTime, int segment, double framesPerSecond, bool paused);
+
+// The one line as a small picture: light text on a dark band, top-down RGBA.
+struct InfoPicture {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+};
+InfoPicture DrawInfoLine(const std::string& text);
+
+// "vexilor-96.040.png" for the frame at 96.04 s of music; when that name is
+// taken, "vexilor-96.040-2.png" and so on, so that no picture is overwritten.
+std::string PictureName(float musicTime, int attempt);
+
+// Frames presented per second, over the last second or so.
+class FrameRate {
+public:
+    void frame(uint32_t milliseconds);
+    double perSecond() const { return perSecond_; }
+    void restart() { counting_ = false; perSecond_ = 0.0; }
+
+private:
+    bool counting_ = false;
+    uint32_t since_ = 0;
+    int frames_ = 0;
+    double perSecond_ = 0.0;
+};
