@@ -3,14 +3,14 @@
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
 # not run), runs the fuzz targets briefly from their seed inputs, then the
 # whole test suite, then the tests of the threaded code under ThreadSanitizer;
-# with VEXILOR_WINDOWS=1 also the Windows build under Wine
-# (scripts/test-windows.sh).
+# then the Windows build under Wine (scripts/test-windows.sh; VEXILOR_WINDOWS=0
+# leaves it out).
 # Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}"
-if [ "${VEXILOR_WINDOWS:-0}" = 1 ]; then
+if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   vexilor_install_missing "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
 fi
 
@@ -58,9 +58,9 @@ build tsan test_capture test_platform test_texgen test_loader
   -R '^(CaptureTest|MusicChannel|SongClock|TextureMachine|GeneratedPixels)\.')
 
 # The Windows build, cross-compiled and run under Wine against this build.
-# Not yet part of every run: VEXILOR_WINDOWS=1 adds it (it builds SDL2, mpg123
-# and ImGui for Windows from Debian's sources on its first run).
-if [ "${VEXILOR_WINDOWS:-0}" = 1 ]; then
+# On a machine's first run it builds SDL2, mpg123 and ImGui for Windows from
+# Debian's sources (cached after that). VEXILOR_WINDOWS=0 leaves it out.
+if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   scripts/test-windows.sh build-test
 fi
 

@@ -41,7 +41,7 @@ inside_xvfb() {
   echo "test-windows: making a Wine prefix"
   # The server first, kept up between the checks (-p): started after wineboot's
   # own server it would find that one and exit with 2.
-  "$VEXILOR_WINESERVER" -p
+  timeout 60 "$VEXILOR_WINESERVER" -p
   if ! timeout 600 "$VEXILOR_WINE" wineboot --init >"$work/wineboot.log" 2>&1; then
     echo "test-windows: wineboot failed or did not finish within 10 minutes:" >&2
     tail -20 "$work/wineboot.log" >&2
