@@ -14,6 +14,7 @@ void LoadGlEntryPoints();
 
 // clang-format off
 #define VEXILOR_GL_ENTRY_POINTS(X) \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture) \
     X(PFNGLATTACHSHADERPROC, glAttachShader) \
     X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation) \
     X(PFNGLBINDBUFFERPROC, glBindBuffer) \
@@ -34,6 +35,7 @@ void LoadGlEntryPoints();
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
     X(PFNGLFOGCOORDPOINTERPROC, glFogCoordPointer) \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D) \
     X(PFNGLGENBUFFERSPROC, glGenBuffers) \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers) \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers) \
@@ -54,6 +56,7 @@ void LoadGlEntryPoints();
 VEXILOR_GL_ENTRY_POINTS(VEXILOR_DECLARE_GL_ENTRY_POINT)
 #undef VEXILOR_DECLARE_GL_ENTRY_POINT
 
+#define glActiveTexture vexilor_glActiveTexture
 #define glAttachShader vexilor_glAttachShader
 #define glBindAttribLocation vexilor_glBindAttribLocation
 #define glBindBuffer vexilor_glBindBuffer
@@ -74,6 +77,7 @@ VEXILOR_GL_ENTRY_POINTS(VEXILOR_DECLARE_GL_ENTRY_POINT)
 #define glEnableVertexAttribArray vexilor_glEnableVertexAttribArray
 #define glFogCoordPointer vexilor_glFogCoordPointer
 #define glFramebufferRenderbuffer vexilor_glFramebufferRenderbuffer
+#define glFramebufferTexture2D vexilor_glFramebufferTexture2D
 #define glGenBuffers vexilor_glGenBuffers
 #define glGenFramebuffers vexilor_glGenFramebuffers
 #define glGenRenderbuffers vexilor_glGenRenderbuffers
