@@ -1,25 +1,14 @@
 #include "platform/scaled_present.h"
 
-#include <algorithm>
+#include "platform/picture_fit.h"
 
 // Through gl.h: on Windows the framebuffer calls go through fetched entry points.
 #include "platform/gl.h"
 
-PictureFit FitPicture(int showWidth, int showHeight, int width, int height)
-{
-    const double scale = std::min(double(width) / showWidth, double(height) / showHeight);
-    PictureFit fit;
-    fit.width = std::max(1, int(showWidth * scale + 0.5));
-    fit.height = std::max(1, int(showHeight * scale + 0.5));
-    fit.x = (width - fit.width) / 2;
-    fit.y = (height - fit.height) / 2;
-    return fit;
-}
-
 void DrawScaledPicture(unsigned readFramebuffer, int showWidth, int showHeight, unsigned drawFramebuffer, int width,
                        int height)
 {
-    const PictureFit fit = FitPicture(showWidth, showHeight, width, height);
+    const PictureRect fit = FitCentred(width, height, showWidth, showHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);

@@ -1,17 +1,7 @@
 #pragma once
 // The scaled full screen's present: the show's picture, drawn at its chosen
 // size into its own framebuffer, is drawn into the window's framebuffer
-// scaled to fit, keeping its aspect, with black bars.
-
-struct PictureFit {
-    int x = 0;
-    int y = 0;
-    int width = 1;
-    int height = 1;
-};
-
-// Where a showWidth x showHeight picture lands in a width x height window.
-PictureFit FitPicture(int showWidth, int showHeight, int width, int height);
+// scaled to fit, keeping its aspect (FitCentred), with black bars.
 
 // Draws the picture of readFramebuffer into drawFramebuffer. Leaves both
 // bound (read, draw), the clear colour black, the scissor test off and every
