@@ -64,8 +64,7 @@ void Capture(benchmark::State& state, bool video)
     double seconds = 0;
     for (auto _ : state) {
         std::unique_ptr<FrameSink> sink =
-            video ? MakeVideoSink(ffmpeg, FfmpegArguments(options, "", count / double(options.fps)),
-                                  frameBytes, &error)
+            video ? MakeVideoSink(ffmpeg, FfmpegArguments(options, "", count / double(options.fps)), frameBytes, &error)
                   : MakeNullSink();
         if (!sink) {
             state.SkipWithError(error.c_str());
@@ -73,8 +72,7 @@ void Capture(benchmark::State& state, bool video)
         }
         const auto begin = std::chrono::steady_clock::now();
         const CaptureResult result = CaptureFrames(show, options, *sink, nullptr, nullptr);
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         if (!result.error.empty()) {
             state.SkipWithError(result.error.c_str());
             return;
@@ -91,8 +89,14 @@ void Capture(benchmark::State& state, bool video)
     state.counters["realtime_factor"] = frames > 0 ? seconds / frames * ShowFps : 0.0;
 }
 
-void RenderOnly(benchmark::State& state) { Capture(state, false); }
-void ToVideo(benchmark::State& state) { Capture(state, true); }
+void RenderOnly(benchmark::State& state)
+{
+    Capture(state, false);
+}
+void ToVideo(benchmark::State& state)
+{
+    Capture(state, true);
+}
 
 void Sizes(benchmark::internal::Benchmark* b)
 {

@@ -34,11 +34,8 @@ void DrawMastFlight()
 }
 
 const BenchScene Scenes[] = {
-    {"block-scene", DrawBlockScene},
-    {"box-tunnel", DrawBoxTunnel},
-    {"winding-tunnel", DrawWindingTunnel},
-    {"mast-flight", DrawMastFlight},
-    {"pillar-flight", DrawPillarFlight},
+    {"block-scene", DrawBlockScene}, {"box-tunnel", DrawBoxTunnel},       {"winding-tunnel", DrawWindingTunnel},
+    {"mast-flight", DrawMastFlight}, {"pillar-flight", DrawPillarFlight},
 };
 
 // A 256 x 256 RGBA pattern standing in for the show's textures: busy enough

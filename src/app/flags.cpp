@@ -90,9 +90,9 @@ struct Parser;
 // what it does to the flags.
 struct FlagRow {
     const char* name;
-    const char* value;   // "N", "T", ... or nullptr for a switch
-    const char* group;   // the --help section
-    const char* help;    // may hold '\n' for continuation lines
+    const char* value; // "N", "T", ... or nullptr for a switch
+    const char* group; // the --help section
+    const char* help;  // may hold '\n' for continuation lines
     Actions onlyWith;
     const char* onlyWithText;
     bool (*apply)(Parser& parser, const std::string& name, const std::string& value);
@@ -117,8 +117,9 @@ struct Parser {
 
     bool setAction(RunAction action, const std::string& name)
     {
-        if (actionSet) return fail(name + " cannot be combined with another of --render-frame, --capture, "
-                                          "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --help, --version");
+        if (actionSet)
+            return fail(name + " cannot be combined with another of --render-frame, --capture, "
+                               "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --help, --version");
         actionSet = true;
         flags->action = action;
         return true;
@@ -140,6 +141,7 @@ const char* const Other = "";
 
 const Actions OnlyLive = {RunAction::Live, RunAction::Help, RunAction::Version};
 
+// clang-format off
 const FlagRow Rows[] = {
     {"--mode", "N", Playing,
      "skip the chooser: N = 1..9, its rows (1 640x480, 2 800x600, 3 960x720,\n"
@@ -267,6 +269,7 @@ const FlagRow Rows[] = {
     {"--version", nullptr, Other, "the version", {}, nullptr,
      [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::Version, name); }},
 };
+// clang-format on
 
 const FlagRow* FindRow(const std::string& name)
 {
@@ -292,11 +295,14 @@ bool CheckCombinations(Parser& parser)
     for (const FlagRow& row : Rows)
         if (parser.seen.count(row.name) && !Allowed(row, action))
             return parser.fail(std::string(row.name) + " only goes with " + row.onlyWithText);
-    if (action == RunAction::RenderFrame && flags->output.empty()) return parser.fail("--render-frame needs --out FILE.png");
+    if (action == RunAction::RenderFrame && flags->output.empty())
+        return parser.fail("--render-frame needs --out FILE.png");
 
     if (action == RunAction::BenchFrames || action == RunAction::BenchShow) {
-        if (flags->sizeGiven) flags->benchSizes = {flags->size};
-        else flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+        if (flags->sizeGiven)
+            flags->benchSizes = {flags->size};
+        else
+            flags->benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
     }
     if (action == RunAction::BenchShow) {
         flags->benchShow.sizes = flags->benchSizes;
@@ -315,9 +321,8 @@ bool CheckCombinations(Parser& parser)
 std::string BuildHelp()
 {
     constexpr size_t Column = 23;
-    std::string text =
-        "Usage: vexilor [options]\n"
-        "A self-running audiovisual show. With no options a small window asks for the resolution.\n";
+    std::string text = "Usage: vexilor [options]\n"
+                       "A self-running audiovisual show. With no options a small window asks for the resolution.\n";
     const char* group = nullptr;
     for (const FlagRow& row : Rows) {
         if (!group || std::string(group) != row.group) {
@@ -369,7 +374,8 @@ bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string*
     Parser parser{flags, error, {}, false};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) return parser.fail("unexpected argument \"" + arg + "\" (see --help)");
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
+            return parser.fail("unexpected argument \"" + arg + "\" (see --help)");
         std::string name = arg;
         std::string value;
         bool hasValue = false;

@@ -22,11 +22,11 @@ enum class RunAction {
 
 struct Flags {
     RunAction action = RunAction::Live;
-    int mode = 0;            // 1..9: a chooser row; 0: ask with the chooser
-    bool loop = false;       // --loop
-    bool vsync = false;      // --vsync
-    std::string dataFolder;  // --data DIR ("" = the default search)
-    double start = 0.0;      // --start T (live), seconds of music
+    int mode = 0;           // 1..9: a chooser row; 0: ask with the chooser
+    bool loop = false;      // --loop
+    bool vsync = false;     // --vsync
+    std::string dataFolder; // --data DIR ("" = the default search)
+    double start = 0.0;     // --start T (live), seconds of music
     bool startGiven = false;
     double renderTime = 0.0; // --render-frame T
     std::string output;      // --out, --dump-textures, --capture or --contact-sheet target

@@ -25,12 +25,12 @@
 namespace {
 // The show's own environment variables, read here and nowhere else.
 struct Environment {
-    std::string dataFolder;  // VEXILOR_DATA
-    bool noMessageBoxes;     // VEXILOR_NO_MESSAGE_BOXES: unattended runs, messages on stderr only
-    std::string flights;     // VEXILOR_FLIGHTS: plain, batched or fastest
-    bool checkGl;            // VEXILOR_CHECK_GL: report OpenGL errors after every frame
-    bool reportMode;         // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
-    bool allLayers;          // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
+    std::string dataFolder;    // VEXILOR_DATA
+    bool noMessageBoxes;       // VEXILOR_NO_MESSAGE_BOXES: unattended runs, messages on stderr only
+    std::string flights;       // VEXILOR_FLIGHTS: plain, batched or fastest
+    bool checkGl;              // VEXILOR_CHECK_GL: report OpenGL errors after every frame
+    bool reportMode;           // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
+    bool allLayers;            // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
     std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME: where the chooser keeps its last choice
     std::string home;
 };
@@ -43,10 +43,14 @@ std::string Variable(const char* name)
 
 Environment ReadEnvironment()
 {
-    return Environment{Variable("VEXILOR_DATA"), !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
-                       Variable("VEXILOR_FLIGHTS"), !Variable("VEXILOR_CHECK_GL").empty(),
-                       !Variable("VEXILOR_REPORT_MODE").empty(), Variable("VEXILOR_LAYERS") == "all",
-                       Variable("XDG_CONFIG_HOME"), Variable("HOME")};
+    return Environment{Variable("VEXILOR_DATA"),
+                       !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
+                       Variable("VEXILOR_FLIGHTS"),
+                       !Variable("VEXILOR_CHECK_GL").empty(),
+                       !Variable("VEXILOR_REPORT_MODE").empty(),
+                       Variable("VEXILOR_LAYERS") == "all",
+                       Variable("XDG_CONFIG_HOME"),
+                       Variable("HOME")};
 }
 
 // A way round a driver that draws the batched flights wrongly, and the
@@ -54,9 +58,12 @@ Environment ReadEnvironment()
 void SelectTwistPath(const std::string& name)
 {
     if (name.empty() || name == "fastest") return;
-    if (name == "plain") SetTwistPath(TwistPath::Plain);
-    else if (name == "batched") SetTwistPath(TwistPath::Batched);
-    else std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", name.c_str());
+    if (name == "plain")
+        SetTwistPath(TwistPath::Plain);
+    else if (name == "batched")
+        SetTwistPath(TwistPath::Batched);
+    else
+        std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", name.c_str());
 }
 
 void SelectDataFolder(const std::string& flagValue, const std::string& envValue)

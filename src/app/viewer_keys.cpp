@@ -43,8 +43,10 @@ InfoPicture DrawInfoLine(const std::string& text)
 std::string PictureName(float musicTime, int attempt)
 {
     char name[64];
-    if (attempt <= 1) std::snprintf(name, sizeof name, "vexilor-%.3f.png", static_cast<double>(musicTime));
-    else std::snprintf(name, sizeof name, "vexilor-%.3f-%d.png", static_cast<double>(musicTime), attempt);
+    if (attempt <= 1)
+        std::snprintf(name, sizeof name, "vexilor-%.3f.png", static_cast<double>(musicTime));
+    else
+        std::snprintf(name, sizeof name, "vexilor-%.3f-%d.png", static_cast<double>(musicTime), attempt);
     return name;
 }
 

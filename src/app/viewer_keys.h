@@ -32,7 +32,11 @@ class FrameRate {
 public:
     void frame(uint32_t milliseconds);
     double perSecond() const { return perSecond_; }
-    void restart() { counting_ = false; perSecond_ = 0.0; }
+    void restart()
+    {
+        counting_ = false;
+        perSecond_ = 0.0;
+    }
 
 private:
     bool counting_ = false;

@@ -8,6 +8,7 @@ struct Glyph {
     uint8_t rows[GlyphHeight]; // bit 4 is the leftmost column
 };
 
+// clang-format off
 constexpr Glyph Glyphs[] = {
     {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
     {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
@@ -31,6 +32,7 @@ constexpr Glyph Glyphs[] = {
     {'p', {0x00, 0x00, 0x1E, 0x11, 0x1E, 0x10, 0x10}},
     {'u', {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}},
 };
+// clang-format on
 
 const Glyph* FindGlyph(char c)
 {
@@ -46,8 +48,8 @@ int TextWidth(const std::string& text, int scale)
     return (static_cast<int>(text.size()) * GlyphAdvance - (GlyphAdvance - GlyphWidth)) * scale;
 }
 
-void DrawText(uint8_t* rgba, int width, int height, int x, int y, const std::string& text,
-              int scale, const uint8_t colour[3], PixelRect clip)
+void DrawText(uint8_t* rgba, int width, int height, int x, int y, const std::string& text, int scale,
+              const uint8_t colour[3], PixelRect clip)
 {
     clip.x0 = std::max(clip.x0, 0);
     clip.y0 = std::max(clip.y0, 0);

@@ -17,5 +17,5 @@ struct PixelRect {
 // Draws text with its top-left corner at (x, y) into a top-down RGBA image,
 // each font pixel a scale x scale square, clipped to clip (and the image).
 // Characters the font lacks are left blank.
-void DrawText(uint8_t* rgba, int width, int height, int x, int y, const std::string& text,
-              int scale, const uint8_t colour[3], PixelRect clip);
+void DrawText(uint8_t* rgba, int width, int height, int x, int y, const std::string& text, int scale,
+              const uint8_t colour[3], PixelRect clip);

@@ -60,7 +60,8 @@ bool ValidateCapture(CaptureOptions* options, bool video, std::string* error)
     }
     if (options->width <= 0 || options->height <= 0 || options->width > MaxCaptureSide ||
         options->height > MaxCaptureSide) {
-        *error = "the capture size must be between 1x1 and " + std::to_string(MaxCaptureSide) + "x" + std::to_string(MaxCaptureSide);
+        *error = "the capture size must be between 1x1 and " + std::to_string(MaxCaptureSide) + "x" +
+                 std::to_string(MaxCaptureSide);
         return false;
     }
     if (options->fps <= 0 || options->fps > MaxCaptureFps) {
@@ -87,19 +88,21 @@ bool ValidateCapture(CaptureOptions* options, bool video, std::string* error)
     return true;
 }
 
-std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const std::string& songPath,
-                                         double duration)
+std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const std::string& songPath, double duration)
 {
     std::vector<std::string> args = {
-        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgba",
-        "-s", std::to_string(options.width) + "x" + std::to_string(options.height),
-        "-framerate", std::to_string(options.fps), "-i", "pipe:0",
+        "ffmpeg",     "-hide_banner",
+        "-nostdin",   "-loglevel",
+        "error",      "-y",
+        "-f",         "rawvideo",
+        "-pix_fmt",   "rgba",
+        "-s",         std::to_string(options.width) + "x" + std::to_string(options.height),
+        "-framerate", std::to_string(options.fps),
+        "-i",         "pipe:0",
     };
     if (!songPath.empty()) {
-        args.insert(args.end(), {"-ss", Seconds(options.start), "-t", Seconds(duration),
-                                 "-i", FileUrl(songPath), "-map", "0:v:0", "-map", "1:a:0",
-                                 "-c:a", "aac", "-b:a", "192k",
+        args.insert(args.end(), {"-ss", Seconds(options.start), "-t", Seconds(duration), "-i", FileUrl(songPath),
+                                 "-map", "0:v:0", "-map", "1:a:0", "-c:a", "aac", "-b:a", "192k",
                                  // Silence after the song's end (or past it) keeps the
                                  // pictures whole; -shortest then cuts the sound to them,
                                  // also when Ctrl-C ends the pictures early.
@@ -108,8 +111,7 @@ std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const st
     // The fastest preset at a constant quality of 18: it shares two cores with
     // the renderer, and costs about half the encoding time of veryfast for a
     // larger file of the same look.
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
-                             "-pix_fmt", "yuv420p", "-movflags", "+faststart",
-                             "-f", "mp4", FileUrl(options.output)});
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p",
+                             "-movflags", "+faststart", "-f", "mp4", FileUrl(options.output)});
     return args;
 }

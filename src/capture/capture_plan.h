@@ -24,5 +24,4 @@ bool ValidateCapture(CaptureOptions* options, bool video, std::string* error);
 // the start for duration seconds, padded with silence where the song is
 // shorter (none when songPath is empty), H.264 and AAC in MP4. Paths are passed with the file: prefix so that no name can be read
 // as an option or another protocol.
-std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const std::string& songPath,
-                                         double duration);
+std::vector<std::string> FfmpegArguments(const CaptureOptions& options, const std::string& songPath, double duration);

@@ -46,8 +46,7 @@ AxisTaps AxisWeights(int from, int to)
     return taps;
 }
 
-void Fill(std::vector<uint8_t>& rgba, int width, int x0, int y0, int x1, int y1,
-          const unsigned char colour[3])
+void Fill(std::vector<uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, const unsigned char colour[3])
 {
     for (int y = y0; y < y1; ++y) {
         uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x0) * 4;
@@ -113,8 +112,8 @@ ContactSheetLayout LayoutContactSheet(int frames, int frameWidth, int frameHeigh
 
 void ContactSheetCellSize(int width, int height, int* cellWidth, int* cellHeight)
 {
-    const double scale = std::min({1.0, static_cast<double>(LargestCellWidth) / width,
-                                   static_cast<double>(LargestCellHeight) / height});
+    const double scale =
+        std::min({1.0, static_cast<double>(LargestCellWidth) / width, static_cast<double>(LargestCellHeight) / height});
     *cellWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     *cellHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
 }
@@ -193,19 +192,16 @@ int WriteContactSheet(const ContactSheetOptions& options)
         const std::vector<uint8_t> frame = show.renderAt(times[i]);
         if (frame.size() != frameBytes)
             return Fail("the renderer returned no picture for " + std::to_string(times[i]) + " s");
-        const std::vector<uint8_t> cell =
-            ScaleDownPicture(frame, options.width, options.height, cellWidth, cellHeight);
+        const std::vector<uint8_t> cell = ScaleDownPicture(frame, options.width, options.height, cellWidth, cellHeight);
         int x = 0, y = 0;
         ContactSheetCell(layout, i, &x, &y);
         for (int row = 0; row < cellHeight; ++row)
             std::memcpy(sheet.data() + (static_cast<size_t>(y + row) * layout.width + x) * 4,
                         cell.data() + row * rowBytes, rowBytes);
         const int labelTop = y + cellHeight;
-        Fill(sheet, layout.width, x, labelTop, x + cellWidth, labelTop + layout.labelHeight,
-             LabelBackground);
-        DrawText(sheet.data(), layout.width, layout.height, x + 2 * layout.fontScale,
-                 labelTop + 2 * layout.fontScale, ContactSheetLabel(times[i], options.every),
-                 layout.fontScale, LabelInk,
+        Fill(sheet, layout.width, x, labelTop, x + cellWidth, labelTop + layout.labelHeight, LabelBackground);
+        DrawText(sheet.data(), layout.width, layout.height, x + 2 * layout.fontScale, labelTop + 2 * layout.fontScale,
+                 ContactSheetLabel(times[i], options.every), layout.fontScale, LabelInk,
                  PixelRect{x, labelTop, x + cellWidth, labelTop + layout.labelHeight});
         progress.update(i + 1);
     }
@@ -214,7 +210,7 @@ int WriteContactSheet(const ContactSheetOptions& options)
     if (!WritePng(options.output, layout.width, layout.height, sheet.data(), &error, &replaced))
         return Fail("cannot write " + error);
     if (replaced) std::fprintf(stderr, "vexilor: replaced the earlier %s\n", options.output.c_str());
-    std::fprintf(stderr, "vexilor: wrote the contact sheet (%d frames, %dx%d) to %s\n", count,
-                 layout.width, layout.height, options.output.c_str());
+    std::fprintf(stderr, "vexilor: wrote the contact sheet (%d frames, %dx%d) to %s\n", count, layout.width,
+                 layout.height, options.output.c_str());
     return 0;
 }

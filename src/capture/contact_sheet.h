@@ -6,9 +6,9 @@
 #include <vector>
 
 struct ContactSheetOptions {
-    std::string output;   // FILE.png
-    double every = 4.0;   // seconds between frames
-    int width = 640;      // render size of each frame, scaled down into its cell
+    std::string output; // FILE.png
+    double every = 4.0; // seconds between frames
+    int width = 640;    // render size of each frame, scaled down into its cell
     int height = 480;
 };
 
@@ -30,7 +30,7 @@ struct ContactSheetLayout {
     int labelHeight = 0; // the strip under each frame
     int gap = 0;         // between cells and round the edge
     int fontScale = 1;
-    int width = 0;       // the whole sheet
+    int width = 0; // the whole sheet
     int height = 0;
 };
 

@@ -11,8 +11,7 @@ class VideoSink : public FrameSink {
 public:
     explicit VideoSink(size_t frameBytes) : frameBytes_(frameBytes) {}
 
-    bool start(const std::string& ffmpegPath, const std::vector<std::string>& arguments,
-               std::string* error)
+    bool start(const std::string& ffmpegPath, const std::vector<std::string>& arguments, std::string* error)
     {
         return process_.start(ffmpegPath, arguments, error);
     }
@@ -31,8 +30,7 @@ public:
         const int status = process_.finish();
         if (status == 0) return true;
         *error = status < 0 ? "ffmpeg was killed before it finished the video"
-                            : "ffmpeg failed (exit code " + std::to_string(status) +
-                                  "); its own message is above";
+                            : "ffmpeg failed (exit code " + std::to_string(status) + "); its own message is above";
         return false;
     }
 
@@ -45,8 +43,7 @@ class PngFolderSink : public FrameSink {
 public:
     PngFolderSink(std::string folder, int width, int height)
         : folder_(std::move(folder)), width_(width), height_(height)
-    {
-    }
+    {}
 
     bool put(int frame, const std::vector<uint8_t>& rgba, std::string* error) override
     {
@@ -82,8 +79,7 @@ public:
 };
 }
 
-std::unique_ptr<FrameSink> MakeVideoSink(const std::string& ffmpegPath,
-                                         const std::vector<std::string>& arguments,
+std::unique_ptr<FrameSink> MakeVideoSink(const std::string& ffmpegPath, const std::vector<std::string>& arguments,
                                          size_t frameBytes, std::string* error)
 {
     auto sink = std::make_unique<VideoSink>(frameBytes);

@@ -16,8 +16,7 @@ public:
 };
 
 // Raw frames into ffmpeg, which encodes them (and the song) into a video file.
-std::unique_ptr<FrameSink> MakeVideoSink(const std::string& ffmpegPath,
-                                         const std::vector<std::string>& arguments,
+std::unique_ptr<FrameSink> MakeVideoSink(const std::string& ffmpegPath, const std::vector<std::string>& arguments,
                                          size_t frameBytes, std::string* error);
 // frame_NNNNNN.png files in a folder that exists.
 std::unique_ptr<FrameSink> MakePngFolderSink(const std::string& folder, int width, int height);

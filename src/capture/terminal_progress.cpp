@@ -14,16 +14,15 @@ std::string FormatProgress(int done, int total, double fps, double secondsLeft, 
 {
     std::string text;
     if (barWidth > 0) {
-        const int filled = total > 0 ? static_cast<int>(static_cast<long long>(barWidth) *
-                                                        std::clamp(done, 0, total) / total)
-                                     : 0;
+        const int filled =
+            total > 0 ? static_cast<int>(static_cast<long long>(barWidth) * std::clamp(done, 0, total) / total) : 0;
         text = "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "] ";
     }
     char figures[96];
     if (std::isfinite(secondsLeft) && secondsLeft >= 0) {
         const long left = std::lround(secondsLeft);
-        std::snprintf(figures, sizeof figures, "%d/%d frames  %.1f fps  %ld:%02ld left", done, total,
-                      fps, left / 60, left % 60);
+        std::snprintf(figures, sizeof figures, "%d/%d frames  %.1f fps  %ld:%02ld left", done, total, fps, left / 60,
+                      left % 60);
     } else {
         std::snprintf(figures, sizeof figures, "%d/%d frames  %.1f fps", done, total, fps);
     }
@@ -31,10 +30,8 @@ std::string FormatProgress(int done, int total, double fps, double secondsLeft, 
 }
 
 TerminalProgress::TerminalProgress(int total, std::FILE* stream)
-    : total_(total), stream_(stream), terminal_(isatty(fileno(stream)) == 1),
-      begin_(std::chrono::steady_clock::now())
-{
-}
+    : total_(total), stream_(stream), terminal_(isatty(fileno(stream)) == 1), begin_(std::chrono::steady_clock::now())
+{}
 
 double TerminalProgress::elapsed() const
 {

@@ -32,7 +32,10 @@ public:
         stopRequested = 0;
         previous_ = std::signal(SIGINT, RequestStop);
     }
-    ~InterruptGuard() { std::signal(SIGINT, previous_); }
+    ~InterruptGuard()
+    {
+        std::signal(SIGINT, previous_);
+    }
 
 private:
     void (*previous_)(int) = SIG_DFL;
@@ -105,8 +108,7 @@ int RunCapture(const CaptureOptions& requested)
         return 2;
     }
     if (!frames && (options.width != requested.width || options.height != requested.height))
-        std::fprintf(stderr, "vexilor: H.264 needs even sizes; capturing at %dx%d\n", options.width,
-                     options.height);
+        std::fprintf(stderr, "vexilor: H.264 needs even sizes; capturing at %dx%d\n", options.width, options.height);
 
     const int count = CaptureFrameCount(options.start, options.end, options.fps);
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
@@ -125,8 +127,7 @@ int RunCapture(const CaptureOptions& requested)
         songPath = ResolveDataPath("data/song.mp3");
         std::error_code code;
         if (!std::filesystem::is_regular_file(songPath, code)) {
-            std::fprintf(stderr, "vexilor: no song at %s; the video will have no sound\n",
-                         songPath.c_str());
+            std::fprintf(stderr, "vexilor: no song at %s; the video will have no sound\n", songPath.c_str());
             songPath.clear();
         }
     }
@@ -157,9 +158,8 @@ int RunCapture(const CaptureOptions& requested)
         if (!sink) return Fail(error);
     }
 
-    std::fprintf(stderr, "vexilor: capturing %d frames (%dx%d, %d fps, %.3f s to %.3f s) to %s\n",
-                 count, options.width, options.height, options.fps, options.start, options.end,
-                 options.output.c_str());
+    std::fprintf(stderr, "vexilor: capturing %d frames (%dx%d, %d fps, %.3f s to %.3f s) to %s\n", count, options.width,
+                 options.height, options.fps, options.start, options.end, options.output.c_str());
     TerminalProgress progress(count, stderr);
     const CaptureResult result = CaptureFrames(show, options, *sink, &stopRequested, &progress);
     if (!result.error.empty()) return Fail(result.error);
@@ -170,11 +170,10 @@ int RunCapture(const CaptureOptions& requested)
         if (replaced) std::fprintf(stderr, "vexilor: replaced the earlier %s\n", options.output.c_str());
     }
     if (result.stopped) {
-        std::fprintf(stderr, "vexilor: stopped after %d of %d frames; %s holds them\n",
-                     result.framesWritten, count, options.output.c_str());
+        std::fprintf(stderr, "vexilor: stopped after %d of %d frames; %s holds them\n", result.framesWritten, count,
+                     options.output.c_str());
         return 130;
     }
-    std::fprintf(stderr, "vexilor: wrote %d frames to %s\n", result.framesWritten,
-                 options.output.c_str());
+    std::fprintf(stderr, "vexilor: wrote %d frames to %s\n", result.framesWritten, options.output.c_str());
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "sequencer/timeline.h"
 
 struct CaptureOptions {
-    std::string output;   // FILE.mp4 (video) or DIR/ (PNG frames)
+    std::string output; // FILE.mp4 (video) or DIR/ (PNG frames)
     int width = 640;
     int height = 480;
     int fps = 50;

@@ -6,7 +6,6 @@
 #include "platform/gl.h"
 #include "shell/show_state.h"
 
-
 namespace {
 
 constexpr float SkyRadius = 100.0f;
@@ -21,7 +20,7 @@ constexpr int BlockDivisor = 20;
 
 // The six steps from the centre block to its neighbours along the axes.
 constexpr float BlockSteps[6][3] = {
-    {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 10.0f}, {-5.0f, 0.0f, -5.0f},
+    {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 10.0f},  {-5.0f, 0.0f, -5.0f},
     {10.0f, 0.0f, 0.0f}, {-5.0f, -5.0f, 0.0f}, {0.0f, 10.0f, 0.0f},
 };
 

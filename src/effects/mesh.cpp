@@ -128,8 +128,8 @@ void BuildSphere(Mesh& mesh, float radius, int segments, int rings)
     const float tt = (2 * r + 1) * dt;
     for (int c = 0; c < s; ++c) {
         const int next = (c + 1) % s;
-        addTriangle(ringVertex(2 * r + 1, c), c * ds, tt, ringVertex(2 * r + 1, next), (c + 1) * ds, tt,
-                    topPole, 0.5f, 1.0f);
+        addTriangle(ringVertex(2 * r + 1, c), c * ds, tt, ringVertex(2 * r + 1, next), (c + 1) * ds, tt, topPole, 0.5f,
+                    1.0f);
     }
 
     for (MeshVertex& v : mesh.vertices) {

@@ -22,13 +22,9 @@ bool LoadMd2(Md2Model& model, const std::string& path)
                                return file.readAt(offset, destination, count);
                            }};
     switch (ReadMd2(source, model)) {
-    case Md2ReadResult::Ok:
-        return true;
-    case Md2ReadResult::BadHeader:
-        showMessage("MD2 : Invalide Header!", ErrorCaption, file.describe());
-        return false;
-    case Md2ReadResult::OutOfMemory:
-        return false;
+    case Md2ReadResult::Ok: return true;
+    case Md2ReadResult::BadHeader: showMessage("MD2 : Invalide Header!", ErrorCaption, file.describe()); return false;
+    case Md2ReadResult::OutOfMemory: return false;
     }
     return false;
 }

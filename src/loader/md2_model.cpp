@@ -38,8 +38,8 @@ bool ReadLayout(const uint8_t* bytes, Layout& layout)
               HeaderField(bytes, 15)};
     constexpr int32_t MaxFrameSize = int32_t(FrameHeaderSize + VertexRecordSize * Md2MaxVertices);
     return layout.frameSize >= 0 && layout.frameSize <= MaxFrameSize && layout.commandCount >= 0 &&
-           layout.commandCount <= Md2MaxCommandWords && layout.frameCount >= 0 &&
-           layout.frameCount <= Md2MaxFrames && layout.framesOffset >= 0 && layout.commandsOffset >= 0;
+           layout.commandCount <= Md2MaxCommandWords && layout.frameCount >= 0 && layout.frameCount <= Md2MaxFrames &&
+           layout.framesOffset >= 0 && layout.commandsOffset >= 0;
 }
 }
 

@@ -11,7 +11,7 @@ struct Md2Model {
     std::vector<int32_t> commands; // the drawing-command list as read
     int frameSize = 0;             // bytes per key frame
     int frameCount = 0;
-    std::vector<uint8_t> frames;   // every key frame, back to back
+    std::vector<uint8_t> frames; // every key frame, back to back
 };
 
 constexpr size_t Md2HeaderSize = 68;

@@ -15,8 +15,8 @@ constexpr size_t HeaderSize = 18;
 // otherwise leave an incomplete texture that draws white.
 bool DriverAcceptsSize(const TgaImage& image)
 {
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, image.bitsPerPixel / 8, image.width, image.height, 0,
-                 image.pixelFormat, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, image.bitsPerPixel / 8, image.width, image.height, 0, image.pixelFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
     GLint proxyWidth = 0;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
     return proxyWidth != 0;

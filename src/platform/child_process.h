@@ -20,8 +20,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // arguments[0] is the program's name as it sees it.
-    bool start(const std::string& executable, const std::vector<std::string>& arguments,
-               std::string* error);
+    bool start(const std::string& executable, const std::vector<std::string>& arguments, std::string* error);
     // Blocks until everything is written; false once the child has gone away.
     bool write(const uint8_t* data, size_t size, std::string* error);
     // Closes the child's input so it finalises its output, waits for it and

@@ -23,8 +23,7 @@ std::string FindOnPath(const std::string& name)
         const std::string dir = end > begin ? dirs.substr(begin, end - begin) : ".";
         const std::string candidate = dir + "/" + name;
         struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
         begin = end + 1;
     }
@@ -36,8 +35,7 @@ ChildProcess::~ChildProcess()
     finish();
 }
 
-bool ChildProcess::start(const std::string& executable, const std::vector<std::string>& arguments,
-                          std::string* error)
+bool ChildProcess::start(const std::string& executable, const std::vector<std::string>& arguments, std::string* error)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -66,8 +64,7 @@ bool ChildProcess::start(const std::string& executable, const std::vector<std::s
     sigset_t noMask;
     sigemptyset(&noMask);
     posix_spawnattr_setsigmask(&attributes, &noMask);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
     const int status = posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), environ);

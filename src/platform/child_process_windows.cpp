@@ -12,8 +12,8 @@ std::string LastErrorText()
 {
     char* text = nullptr;
     const DWORD code = GetLastError();
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message = text ? text : "error " + std::to_string(code);
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
@@ -56,8 +56,7 @@ ChildProcess::~ChildProcess()
     finish();
 }
 
-bool ChildProcess::start(const std::string& executable, const std::vector<std::string>& arguments,
-                         std::string* error)
+bool ChildProcess::start(const std::string& executable, const std::vector<std::string>& arguments, std::string* error)
 {
     std::string commandLine;
     if (!BuildWindowsCommandLine(arguments, &commandLine, error)) return false;
@@ -87,8 +86,8 @@ bool ChildProcess::start(const std::string& executable, const std::vector<std::s
     if (!GetConsoleWindow()) flags |= CREATE_NO_WINDOW;
     PROCESS_INFORMATION info{};
     std::string mutableLine = commandLine;
-    const BOOL started = CreateProcessA(executable.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, flags,
-                                        nullptr, nullptr, &startup, &info);
+    const BOOL started = CreateProcessA(executable.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                        nullptr, &startup, &info);
     const std::string why = started ? std::string() : LastErrorText();
     CloseHandle(readEnd);
     if (!started) {
@@ -114,7 +113,7 @@ bool ChildProcess::write(const uint8_t* data, size_t size, std::string* error)
         if (!WriteFile(static_cast<HANDLE>(input_), data, chunk, &written, nullptr)) {
             const DWORD code = GetLastError();
             *error = code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA ? "ffmpeg stopped taking frames"
-                                                                         : "cannot write to ffmpeg: " + LastErrorText();
+                                                                        : "cannot write to ffmpeg: " + LastErrorText();
             return false;
         }
         data += written;

@@ -87,7 +87,7 @@ void SetClassicStyle()
 }
 
 struct Placed {
-    ImVec2 at;   // top-left corner in the client area
+    ImVec2 at; // top-left corner in the client area
     ImVec2 size;
 };
 
@@ -149,7 +149,8 @@ void PlaceWindow(SDL_Window* window, int outerWidth, int outerHeight)
     SDL_SetWindowSize(window, std::max(1, outerWidth - left - right), std::max(1, outerHeight - top - bottom));
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
-    SDL_SetWindowPosition(window, usable.x + (usable.w - outerWidth) / 2 + left, usable.y + (usable.h - outerHeight) / 2 + top);
+    SDL_SetWindowPosition(window, usable.x + (usable.w - outerWidth) / 2 + left,
+                          usable.y + (usable.h - outerHeight) / 2 + top);
 }
 
 bool KeyFor(const SDL_KeyboardEvent& key, ChooserKey* out)
@@ -191,9 +192,9 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          layout.outerWidth, layout.outerHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Window* window =
+        SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.outerWidth,
+                         layout.outerHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("the chooser window could not be made");
@@ -251,8 +252,7 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
                     closed = true;
                 ChooserKey key;
                 // The chooser is the only window, even when the keyboard focus is not known.
-                if (event.type == SDL_KEYDOWN && KeyFor(event.key, &key) && !callbacks.finished())
-                    callbacks.onKey(key);
+                if (event.type == SDL_KEYDOWN && KeyFor(event.key, &key) && !callbacks.finished()) callbacks.onKey(key);
             } while (SDL_PollEvent(&event));
         }
         if (closed) {

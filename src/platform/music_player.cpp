@@ -19,7 +19,8 @@ uint64_t Counter()
 uint64_t CounterToBytes(uint64_t ticks)
 {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t frames = static_cast<uint64_t>(static_cast<double>(ticks) * 44100.0 / static_cast<double>(frequency));
+    const uint64_t frames =
+        static_cast<uint64_t>(static_cast<double>(ticks) * 44100.0 / static_cast<double>(frequency));
     return frames * BytesPerFrame;
 }
 }

@@ -38,7 +38,8 @@ void OffscreenContext::queueRead(int slot)
     if (slot < 0 || slot >= ReadSlots) return;
     if (!pixelBuffersTried_) {
         pixelBuffersTried_ = true;
-        if (GlVersionAtLeast(2, 1) || HasGlExtension("GL_ARB_pixel_buffer_object")) glGenBuffers(ReadSlots, pixelBuffers_);
+        if (GlVersionAtLeast(2, 1) || HasGlExtension("GL_ARB_pixel_buffer_object"))
+            glGenBuffers(ReadSlots, pixelBuffers_);
     }
     if (!pixelBuffers_[slot]) {
         readAtOnce_[slot] = readPixels();

@@ -49,6 +49,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool pixelBuffersTried_ = false;
-    unsigned pixelBuffers_[ReadSlots] = {};        // 0 where the driver has none
-    std::vector<uint8_t> readAtOnce_[ReadSlots];   // their stand-ins
+    unsigned pixelBuffers_[ReadSlots] = {};      // 0 where the driver has none
+    std::vector<uint8_t> readAtOnce_[ReadSlots]; // their stand-ins
 };

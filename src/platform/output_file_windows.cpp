@@ -20,8 +20,8 @@ int CreateTemporary(const std::string& path, std::string* temporary)
     const unsigned long seed = ::GetCurrentProcessId() * 2654435761u ^ ::GetTickCount();
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = folder + "." + name + "." + std::to_string((seed + attempt) % 1000000u);
-        const int fd = ::_open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                               _S_IREAD | _S_IWRITE);
+        const int fd =
+            ::_open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
             *temporary = candidate;
             return fd;

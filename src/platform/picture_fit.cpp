@@ -16,8 +16,8 @@ PictureRect FitCentred(int width, int height, int pictureWidth, int pictureHeigh
     PictureRect fit;
     if (static_cast<long long>(width) * pictureHeight <= static_cast<long long>(height) * pictureWidth) {
         fit.width = width;
-        fit.height = static_cast<int>((static_cast<long long>(width) * pictureHeight * 2 + pictureWidth) /
-                                      (2LL * pictureWidth));
+        fit.height =
+            static_cast<int>((static_cast<long long>(width) * pictureHeight * 2 + pictureWidth) / (2LL * pictureWidth));
     } else {
         fit.height = height;
         fit.width = static_cast<int>((static_cast<long long>(height) * pictureWidth * 2 + pictureHeight) /

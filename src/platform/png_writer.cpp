@@ -24,12 +24,12 @@ bool PngSizeEncodable(int width, int height)
     return width > 0 && height > 0 && (int64_t(width) * 3 + 1) * height < INT_MAX / 2;
 }
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error,
-              bool* replaced)
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error, bool* replaced)
 {
     if (!rgba || !PngSizeEncodable(width, height)) {
-        if (error) *error = path + ": a picture of " + std::to_string(width) + "x" + std::to_string(height) +
-                            " cannot be written as PNG";
+        if (error)
+            *error = path + ": a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                     " cannot be written as PNG";
         return false;
     }
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);

@@ -77,7 +77,8 @@ bool DecodeSong(const std::string& path, SongPcm* out, std::string* error, std::
     const long* rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     if (mpg123_open_fd(mh, file.descriptor()) != MPG123_OK)
         return fail(std::string("cannot be opened (") + mpg123_strerror(mh) + ")");
@@ -85,11 +86,11 @@ bool DecodeSong(const std::string& path, SongPcm* out, std::string* error, std::
     std::vector<int16_t> decoded; // stereo at the song's own rate
     long rate = 0;
     int channels = 0;
-    size_t keptFrames = 0;        // the most frames (at `rate`) worth decoding
-    bool foreign = false;         // the frames now decoded are in another format than the first
-    off_t nextFramePos = -1;      // where the next frame starts when nothing is lost
+    size_t keptFrames = 0;   // the most frames (at `rate`) worth decoding
+    bool foreign = false;    // the frames now decoded are in another format than the first
+    off_t nextFramePos = -1; // where the next frame starts when nothing is lost
     uint64_t frameBytes = 0, framesSeen = 0;
-    size_t silenceFrames = 0;     // time of damaged stretches, filled with silence
+    size_t silenceFrames = 0; // time of damaged stretches, filled with silence
     bool cut = false, damagedEnd = false;
     int idleReads = 0;
     for (;;) {
@@ -143,8 +144,8 @@ bool DecodeSong(const std::string& path, SongPcm* out, std::string* error, std::
             ++framesSeen;
         }
 
-        const size_t count = std::min(done / sizeof(int16_t) / static_cast<size_t>(channels),
-                                      keptFrames - decoded.size() / 2);
+        const size_t count =
+            std::min(done / sizeof(int16_t) / static_cast<size_t>(channels), keptFrames - decoded.size() / 2);
         const auto* samples = reinterpret_cast<const int16_t*>(audio);
         if (channels == 1) {
             for (size_t i = 0; i < count; ++i) decoded.insert(decoded.end(), 2, samples[i]);
@@ -163,7 +164,9 @@ bool DecodeSong(const std::string& path, SongPcm* out, std::string* error, std::
         if (silenceFrames > 0)
             text = Seconds(static_cast<double>(silenceFrames) / static_cast<double>(rate)) +
                    " of damaged audio replaced by silence";
-        if (damagedEnd) text += std::string(text.empty() ? "" : "; ") + "damaged after " + Seconds(out->seconds()) + ", the rest is lost";
+        if (damagedEnd)
+            text += std::string(text.empty() ? "" : "; ") + "damaged after " + Seconds(out->seconds()) +
+                    ", the rest is lost";
         if (cut) text += std::string(text.empty() ? "" : "; ") + "only its first " + Seconds(secondsKept) + " are kept";
         if (!text.empty()) *notice = path + ": " + text;
     }

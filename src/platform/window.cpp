@@ -39,7 +39,8 @@ bool DriverAskedFor(const char* driver)
 bool FramebuffersAvailable()
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return (version && version[0] >= '3' && version[0] <= '9') || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+    return (version && version[0] >= '3' && version[0] <= '9') ||
+           SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
 }
 
 void DrawableSize(SDL_Window* window, int* width, int* height)
@@ -382,11 +383,16 @@ void Window::waitEvents(int timeoutMs, std::vector<WindowEvent>* events)
             case SDLK_PAGEDOWN: events->push_back(WindowEvent::PageDown); break;
             default:
                 if (repeat) break;
-                if (key == SDLK_SPACE) events->push_back(WindowEvent::Space);
-                else if (key == SDLK_HOME) events->push_back(WindowEvent::Home);
-                else if (key == SDLK_TAB) events->push_back(WindowEvent::Tab);
-                else if (key == SDLK_F11) events->push_back(WindowEvent::ToggleFullscreen);
-                else if (key == SDLK_F12) events->push_back(WindowEvent::Screenshot);
+                if (key == SDLK_SPACE)
+                    events->push_back(WindowEvent::Space);
+                else if (key == SDLK_HOME)
+                    events->push_back(WindowEvent::Home);
+                else if (key == SDLK_TAB)
+                    events->push_back(WindowEvent::Tab);
+                else if (key == SDLK_F11)
+                    events->push_back(WindowEvent::ToggleFullscreen);
+                else if (key == SDLK_F12)
+                    events->push_back(WindowEvent::Screenshot);
                 else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT))
                     events->push_back(WindowEvent::ToggleFullscreen);
                 break;

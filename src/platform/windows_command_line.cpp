@@ -12,8 +12,10 @@ std::string QuoteWindowsArgument(const std::string& argument)
         }
         // Backslashes are literal unless a double quote follows them: then
         // each one is doubled, and one more escapes the quote itself.
-        if (c == '"') quoted.append(backslashes * 2 + 1, '\\');
-        else quoted.append(backslashes, '\\');
+        if (c == '"')
+            quoted.append(backslashes * 2 + 1, '\\');
+        else
+            quoted.append(backslashes, '\\');
         backslashes = 0;
         quoted += c;
     }
@@ -23,8 +25,7 @@ std::string QuoteWindowsArgument(const std::string& argument)
     return quoted;
 }
 
-bool BuildWindowsCommandLine(const std::vector<std::string>& arguments, std::string* commandLine,
-                             std::string* error)
+bool BuildWindowsCommandLine(const std::vector<std::string>& arguments, std::string* commandLine, std::string* error)
 {
     if (arguments.empty()) {
         *error = "no program name";

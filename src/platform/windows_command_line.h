@@ -12,5 +12,4 @@ std::string QuoteWindowsArgument(const std::string& argument);
 // The whole command line: arguments[0] is the program's name, quoted without
 // backslash escapes as the runtime reads it; false (and why in *error) when it
 // cannot be passed, e.g. a program name holding a double quote.
-bool BuildWindowsCommandLine(const std::vector<std::string>& arguments, std::string* commandLine,
-                             std::string* error);
+bool BuildWindowsCommandLine(const std::vector<std::string>& arguments, std::string* commandLine, std::string* error);

@@ -66,13 +66,13 @@ void MakeVariant(Variant& variant, const Box (&boxes)[N])
     variant.twist.boxes.clear();
     for (const Box& box : boxes) {
         const unsigned texture = textureTable.generated[box.generatedTexture - 1];
-        DrawTexturedBox(box.centre[0], box.centre[1], box.centre[2], box.half[0], box.half[1], box.half[2],
-                        box.repeatS, box.repeatT, texture);
+        DrawTexturedBox(box.centre[0], box.centre[1], box.centre[2], box.half[0], box.half[1], box.half[2], box.repeatS,
+                        box.repeatT, texture);
         variant.twist.boxes.push_back({{box.centre[0], box.centre[1], box.centre[2]},
-                                 {box.half[0], box.half[1], box.half[2]},
-                                 box.repeatS,
-                                 box.repeatT,
-                                 texture});
+                                       {box.half[0], box.half[1], box.half[2]},
+                                       box.repeatS,
+                                       box.repeatT,
+                                       texture});
     }
     glEndList();
     PrepareTwist(variant.twist);
@@ -111,16 +111,16 @@ void DrawView(Variant& variant, int layout, bool isMast, float a, float b, float
     const float h = a / 2.0f;
     switch (layout) {
     case 1:
-        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h),
-                  c, 3.0f * SameCos(0.5555556f * a), 5.0f * SameCos(h + 0.2f), 0.0, 1.0, 0.0);
+        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h), c, 3.0f * SameCos(0.5555556f * a),
+                  5.0f * SameCos(h + 0.2f), 0.0, 1.0, 0.0);
         break;
     case 2:
-        gluLookAt(14.0f * SameSin(h), 8.0f * SameSin(a), d * SameCos(h),
-                  c, 5.0f * SameCos(a), 4.0f * SameCos(h + 1.2f), 0.0, 1.0, 0.0);
+        gluLookAt(14.0f * SameSin(h), 8.0f * SameSin(a), d * SameCos(h), c, 5.0f * SameCos(a), 4.0f * SameCos(h + 1.2f),
+                  0.0, 1.0, 0.0);
         break;
     default:
-        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h),
-                  c, 0.0f, 5.0f * SameCos(h + 0.2f), 0.0, 1.0, 0.0);
+        gluLookAt(19.0f * SameSin(h), 10.0f * SameSin(a), d * SameCos(h), c, 0.0f, 5.0f * SameCos(h + 0.2f), 0.0, 1.0,
+                  0.0);
         break;
     }
 

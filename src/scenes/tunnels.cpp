@@ -20,8 +20,7 @@ bool boxTunnelReady = false;
 bool windingTunnelReady = false;
 
 // One GL_QUADS batch of the box face table; s runs from s0 to s0 + S on every face.
-void DrawBoxFaces(float x, float y, float z, float hx, float hy, float hz,
-                  float repeatS, float repeatT, float s0)
+void DrawBoxFaces(float x, float y, float z, float hx, float hy, float hz, float repeatS, float repeatT, float s0)
 {
     const float texCoords[4][2] = {{s0, 0.0f}, {s0 + repeatS, 0.0f}, {s0 + repeatS, repeatT}, {s0, repeatT}};
     glBegin(GL_QUADS);
@@ -68,8 +67,8 @@ void SetUpWindingTunnel()
 
 } // namespace
 
-void DrawTexturedBox(float x, float y, float z, float hx, float hy, float hz,
-                     float repeatS, float repeatT, unsigned texture)
+void DrawTexturedBox(float x, float y, float z, float hx, float hy, float hz, float repeatS, float repeatT,
+                     unsigned texture)
 {
     glBindTexture(GL_TEXTURE_2D, texture);
     DrawBoxFaces(x, y, z, hx, hy, hz, repeatS, repeatT, 0.0f);

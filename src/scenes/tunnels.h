@@ -1,8 +1,8 @@
 #pragma once
 // The box tunnel, the winding tunnel and the textured box they share with the flights.
 
-void DrawTexturedBox(float x, float y, float z, float hx, float hy, float hz,
-                     float repeatS, float repeatT, unsigned texture);
+void DrawTexturedBox(float x, float y, float z, float hx, float hy, float hz, float repeatS, float repeatT,
+                     unsigned texture);
 void DrawBoxTunnel();
 void DrawWindingTunnel();
 

@@ -20,10 +20,9 @@ int CheckFrameGlErrors(float musicTime)
 {
     if (!checking) return 0;
     int reported = 0;
-    for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < MostErrorsPerFrame;
-         error = glGetError()) {
-        std::fprintf(stderr, "vexilor: OpenGL error 0x%04x in the frame at %.3f s\n",
-                     static_cast<unsigned>(error), static_cast<double>(musicTime));
+    for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < MostErrorsPerFrame; error = glGetError()) {
+        std::fprintf(stderr, "vexilor: OpenGL error 0x%04x in the frame at %.3f s\n", static_cast<unsigned>(error),
+                     static_cast<double>(musicTime));
         ++reported;
     }
     return reported;

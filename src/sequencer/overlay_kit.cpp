@@ -49,8 +49,7 @@ bool LeavesPixelsAsTheyAre(float r, float g, float b, float a)
 
 // One quad from (x0, y0) at the top left to (x1, y1) at the bottom right, with
 // t running from tTop at the top edge to tBottom at the bottom edge.
-void Quad(float x0, float y0, float x1, float y1, float tTop, float tBottom,
-          float r, float g, float b, float a)
+void Quad(float x0, float y0, float x1, float y1, float tTop, float tBottom, float r, float g, float b, float a)
 {
     glColor4f(r, g, b, a);
     if (skipInvisibleLayers && LeavesPixelsAsTheyAre(r, g, b, a)) {
@@ -122,12 +121,10 @@ void DrawImage(int image, float x, float y, float r, float g, float b, float a)
     Quad(x, y, x + ScreenWidth, y + ScreenHeight, 1.0f, 0.0f, r, g, b, a);
 }
 
-void DrawImageStretched(int image, float x, float y, float growX, float growY,
-                        float r, float g, float b, float a)
+void DrawImageStretched(int image, float x, float y, float growX, float growY, float r, float g, float b, float a)
 {
     glBindTexture(GL_TEXTURE_2D, ImageTexture(image));
-    Quad(x - growX, y - growY, x + growX + ScreenWidth, y + growY + ScreenHeight, 1.0f, 0.0f,
-         r, g, b, a);
+    Quad(x - growX, y - growY, x + growX + ScreenWidth, y + growY + ScreenHeight, 1.0f, 0.0f, r, g, b, a);
 }
 
 void DrawTintLayer(float r, float g, float b, float a)

@@ -13,8 +13,7 @@ void End2D();
 // Image NN (1..28) over the whole virtual screen, moved to (x, y).
 void DrawImage(int image, float x, float y, float r, float g, float b, float a);
 // Image NN widened by growX on the left and right and by growY at the top and bottom.
-void DrawImageStretched(int image, float x, float y, float growX, float growY,
-                        float r, float g, float b, float a);
+void DrawImageStretched(int image, float x, float y, float growX, float growY, float r, float g, float b, float a);
 // Generated texture 9 over the whole virtual screen.
 void DrawTintLayer(float r, float g, float b, float a);
 // Image 09 sliding vertically by ten image heights per second of tickTime.

@@ -164,8 +164,8 @@ std::vector<PrimingFrame> SeekPlan(double t)
 
     for (double moment : moments) {
         const bool block = DrawsBlockScene(moment);
-        plan.push_back({moment, block ? CountBefore(blockFrames, moment) : -1,
-                        !trail.empty() && moment == trail.front()});
+        plan.push_back(
+            {moment, block ? CountBefore(blockFrames, moment) : -1, !trail.empty() && moment == trail.front()});
     }
     return plan;
 }

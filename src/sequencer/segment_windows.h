@@ -55,6 +55,7 @@ constexpr float RedLayerFade = 0.036077637f;
 constexpr int DriftLayerImage = 20;
 constexpr int RedLayerImage = 21;
 
+// clang-format off
 namespace segment1 {
 constexpr BeatWindows<4> ScrollWindows{{
     {24.955, 25.68}, {26.042, 26.278}, {26.397, 27.24}, {27.718, 29.4},
@@ -183,6 +184,7 @@ constexpr double Start = 186.296;
 constexpr float RedLayerFadeOut = 0.16118634f;
 constexpr float LastImageFadeOut = 0.108648404f;
 }
+// clang-format on
 
 // Segment 2: the image of the window holding t (compared in single
 // precision), or 0 outside them.

@@ -30,8 +30,7 @@ float Since(float t, double start)
 // The picture drifting right and widening (fades in over 20.718 s).
 void DrawDriftLayer(float u)
 {
-    DrawImageStretched(DriftLayerImage, u, 0.0f, 5.0f * u, 0.0f, 1.0f, 1.0f, 1.0f,
-                       u * DriftLayerFade);
+    DrawImageStretched(DriftLayerImage, u, 0.0f, 5.0f * u, 0.0f, 1.0f, 1.0f, 1.0f, u * DriftLayerFade);
 }
 
 // The red picture drifting left and narrowing, at the given alpha.
@@ -74,12 +73,10 @@ void Segment2(float t, float rawLevel)
     Begin2D();
     if (!tunnel) {
         // The louder the music, the more transparent: down to 0.5 at full level.
-        DrawImage(segment2::FirstImage, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f,
-                  1.0f - rawLevel / segment2::LevelTransparency);
+        DrawImage(segment2::FirstImage, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f - rawLevel / segment2::LevelTransparency);
     } else {
         UseScreenBlend();
-        DrawImageStretched(beatImage, static_cast<float>(kick), 0.0f, 0.0f, 0.0f,
-                           1.0f, 1.0f, 1.0f, 1.0f);
+        DrawImageStretched(beatImage, static_cast<float>(kick), 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     End2D();
 }
@@ -112,8 +109,7 @@ void Segment4(float t)
     DrawWindingTunnel();
     const float kick = InAnyWindow(t, segment4::KickWindows) ? segment4::Kick : 0.0f;
     Begin2D();
-    DrawImageStretched(segment4::TunnelImage, kick, 0.0f, kick, 0.0f, 1.0f, 1.0f, 1.0f,
-                       demoClock.soundLevel);
+    DrawImageStretched(segment4::TunnelImage, kick, 0.0f, kick, 0.0f, 1.0f, 1.0f, 1.0f, demoClock.soundLevel);
     End2D();
 }
 
@@ -124,8 +120,7 @@ void Segment5(float t)
     UseScreenBlend();
     DrawTintLayer(1.0f, 0.2f, 0.0f, demoClock.soundLevel);
     DrawFullImage(segment5::Image);
-    if (InAnyWindow(t, segment5::ScrollWindows))
-        DrawScrollOverlay(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, segment5::ScrollAlpha);
+    if (InAnyWindow(t, segment5::ScrollWindows)) DrawScrollOverlay(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, segment5::ScrollAlpha);
     // The fade-in is complete at 85.209 s; until 86.4 s the veil's alpha is
     // negative and GL clamps it to nothing.
     if (!Before(t, segment5::VeilOutFrom))
@@ -148,8 +143,7 @@ void Segment6(float t)
     DrawBlockScene();
     Begin2D();
     UseScreenBlend();
-    if (InAnyWindow(t, segment6::ScrollWindows))
-        DrawScrollOverlay(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, segment6::ScrollAlpha);
+    if (InAnyWindow(t, segment6::ScrollWindows)) DrawScrollOverlay(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, segment6::ScrollAlpha);
     const float zoom = InAnyWindow(t, segment6::ZoomWindows) ? segment6::Zoom : 0.0f;
     const float alpha = (demoClock.soundLevel + 1.0f) * 0.5f;
     DrawImageStretched(segment6::Image, 0.0f, 0.0f, zoom, zoom, 1.0f, 1.0f, 1.0f, alpha);
@@ -177,10 +171,8 @@ void Segment8(float t)
 {
     ClearFrame();
     Begin2D();
-    DrawImageStretched(segment8::Image, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f,
-                       demoClock.soundLevel);
-    if (!Before(t, segment8::VeilOutFrom))
-        DrawWhiteVeil(FadeUp(t, segment8::VeilOutFrom, VeilFade));
+    DrawImageStretched(segment8::Image, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, demoClock.soundLevel);
+    if (!Before(t, segment8::VeilOutFrom)) DrawWhiteVeil(FadeUp(t, segment8::VeilOutFrom, VeilFade));
     End2D();
 }
 
@@ -219,8 +211,7 @@ void Segment11(float)
     UseScreenBlend();
     const float level = demoClock.soundLevel;
     const float c = (level + 1.0f) * 0.5f;
-    DrawImageStretched(segment11::Image, segment11::Sway * level, 0.0f, segment11::Sway, 0.0f,
-                       c, c, c, c);
+    DrawImageStretched(segment11::Image, segment11::Sway * level, 0.0f, segment11::Sway, 0.0f, c, c, c, c);
     End2D();
 }
 

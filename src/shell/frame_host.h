@@ -7,7 +7,7 @@
 struct FrameHost {
     std::function<void()> swapBuffers;          // after glFlush; may be empty
     std::function<uint32_t()> tickMilliseconds; // the millisecond tick counter
-    double refreshSeconds = 0.0;                 // the display's refresh period; 0: none to wait for
+    double refreshSeconds = 0.0;                // the display's refresh period; 0: none to wait for
 };
 
 void SetFrameHost(FrameHost host);

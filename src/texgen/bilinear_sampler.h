@@ -64,7 +64,8 @@ struct FastSampler {
             const uint32_t c00 = (p00 >> shift) & 255, c10 = (p10 >> shift) & 255;
             const uint32_t c01 = (p01 >> shift) & 255, c11 = (p11 >> shift) & 255;
             const uint32_t value = (((c11 * fx) >> 8) * fy + ((c01 * (255 - fx)) >> 8) * fy +
-                                    ((c10 * fx) >> 8) * (255 - fy) + ((c00 * (255 - fx)) >> 8) * (255 - fy)) >> 8;
+                                    ((c10 * fx) >> 8) * (255 - fy) + ((c00 * (255 - fx)) >> 8) * (255 - fy)) >>
+                                   8;
             result |= (value & 255) << shift;
         }
         return result;

@@ -47,7 +47,8 @@ void CosineRemap(int layer, int channel, int frequency)
     uint32_t table[256];
     for (int v = 0; v < 256; ++v) table[v] = uint32_t(int(127 - 127 * std::cos(v * k)));
     uint32_t* target = Layer(layer);
-    for (int i = 0; i < LayerPixels; ++i) target[i] = SetChannel(target[i], channel, table[GetChannel(target[i], channel)]);
+    for (int i = 0; i < LayerPixels; ++i)
+        target[i] = SetChannel(target[i], channel, table[GetChannel(target[i], channel)]);
 }
 
 void LinearRemap(int layer, int channel, int low, int high)
@@ -57,7 +58,8 @@ void LinearRemap(int layer, int channel, int low, int high)
     uint32_t table[256];
     for (int v = 0; v < 256; ++v) table[v] = uint32_t(int(low + v * d / 256.0));
     uint32_t* target = Layer(layer);
-    for (int i = 0; i < LayerPixels; ++i) target[i] = SetChannel(target[i], channel, table[GetChannel(target[i], channel)]);
+    for (int i = 0; i < LayerPixels; ++i)
+        target[i] = SetChannel(target[i], channel, table[GetChannel(target[i], channel)]);
 }
 
 void GradientMap(int layer, int channel, int r0, int r1, int g0, int g1, int b0, int b1)

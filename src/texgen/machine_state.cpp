@@ -144,12 +144,27 @@ void FreeWorkBuffers()
     buffersReady = false;
 }
 
-bool WorkBuffersReady() { return buffersReady; }
+bool WorkBuffersReady()
+{
+    return buffersReady;
+}
 
-uint32_t* Layer(int n) { return static_cast<uint32_t*>(buffers[n]); }
-uint32_t* ScratchA() { return static_cast<uint32_t*>(buffers[LayerCount]); }
-uint32_t* ScratchB() { return static_cast<uint32_t*>(buffers[LayerCount + 1]); }
-float* NoiseBuffer() { return static_cast<float*>(buffers[LayerCount + 2]); }
+uint32_t* Layer(int n)
+{
+    return static_cast<uint32_t*>(buffers[n]);
+}
+uint32_t* ScratchA()
+{
+    return static_cast<uint32_t*>(buffers[LayerCount]);
+}
+uint32_t* ScratchB()
+{
+    return static_cast<uint32_t*>(buffers[LayerCount + 1]);
+}
+float* NoiseBuffer()
+{
+    return static_cast<float*>(buffers[LayerCount + 2]);
+}
 
 void WriteChannelPlane(uint32_t* layer, int channel, const uint32_t* values)
 {

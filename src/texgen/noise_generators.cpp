@@ -15,7 +15,10 @@ constexpr double PiSingle = 3.1415927410125732;
 
 // Lattice step masks assume a power of two; other steps still stay inside
 // the layer because every index is reduced modulo the layer's size.
-inline int Wrap(int v) { return v & (LayerSize - 1); }
+inline int Wrap(int v)
+{
+    return v & (LayerSize - 1);
+}
 
 }
 
@@ -41,7 +44,8 @@ void CubicNoiseOctave(float* buffer, int step, float amplitude)
     const float scale = float(amplitude * 0.00390625);
     int index = 0;
     for (int y = 0; y < LayerSize; y += step)
-        for (int x = 0; x < LayerSize; x += step) buffer[y * LayerSize + x] = float((NoiseHash(index++) & 255) * double(scale));
+        for (int x = 0; x < LayerSize; x += step)
+            buffer[y * LayerSize + x] = float((NoiseHash(index++) & 255) * double(scale));
 
     const int baseMask = LayerSize - step;
     const int fractionMask = step - 1;
@@ -139,7 +143,8 @@ void Cells(int layer, int channel, int count, int scale, uint32_t seed)
         for (int b = 0; b <= 128; ++b) quadrant[a][b] = uint8_t(std::min(255.0, std::sqrt(double(a * a + b * b)) * k));
     std::vector<uint8_t> distance(LayerPixels);
     for (int dy = 0; dy < LayerSize; ++dy)
-        for (int dx = 0; dx < LayerSize; ++dx) distance[dy * LayerSize + dx] = quadrant[std::abs(dy - 128)][std::abs(dx - 128)];
+        for (int dx = 0; dx < LayerSize; ++dx)
+            distance[dy * LayerSize + dx] = quadrant[std::abs(dy - 128)][std::abs(dx - 128)];
 
     // Each cell lowers the wrapped square around it; a row of the square is
     // at most two runs of the layer row, so the minimum runs over plain arrays.

@@ -15,7 +15,10 @@ constexpr double TurnsPerRadian = 40.74366429772945;
 // Pi / 256 rounded to single precision.
 constexpr double PiOver256Single = 0.012271846644580364;
 
-inline int Wrap(int v) { return v & (LayerSize - 1); }
+inline int Wrap(int v)
+{
+    return v & (LayerSize - 1);
+}
 
 // Red, green and blue in 16-bit lanes, so sums of a few pixels keep their channels apart.
 inline uint64_t SpreadChannels(uint32_t p)
@@ -54,9 +57,15 @@ void Resample(int layer, Position position)
 
 }
 
-uint32_t SampleExact(const uint32_t* layer, float x, float y) { return ExactSampler::Sample(layer, x, y); }
+uint32_t SampleExact(const uint32_t* layer, float x, float y)
+{
+    return ExactSampler::Sample(layer, x, y);
+}
 
-uint32_t SampleFast(const uint32_t* layer, float x, float y) { return FastSampler::Sample(layer, x, y); }
+uint32_t SampleFast(const uint32_t* layer, float x, float y)
+{
+    return FastSampler::Sample(layer, x, y);
+}
 
 uint32_t SampleBilinear(const uint32_t* layer, float x, float y)
 {
@@ -149,7 +158,8 @@ void SoftBlur(int layer, int passes)
             for (int x = 0; x < LayerSize; ++x) {
                 const uint64_t sum = 4 * SpreadChannels(centre[x]) + SpreadChannels(up[x]) + SpreadChannels(down[x]) +
                                      SpreadChannels(centre[Wrap(x - 1)]) + SpreadChannels(centre[Wrap(x + 1)]);
-                out[y * LayerSize + x] = uint32_t(((sum >> 35) & 255) << 16 | ((sum >> 19) & 255) << 8 | ((sum >> 3) & 255));
+                out[y * LayerSize + x] =
+                    uint32_t(((sum >> 35) & 255) << 16 | ((sum >> 19) & 255) << 8 | ((sum >> 3) & 255));
             }
         }
         CopyScratchTo(layer);
@@ -183,8 +193,9 @@ void DirectionalBlur(int layer, int mapLayer, int mapChannel, int samples)
                 green += p & 0xFF00u;
             }
             // Sums of at most 255 samples of 255 fit below the next lane.
-            out[i] = samples == 0 ? 0u
-                                  : PackRgb((redBlue >> 16) / samples, (green >> 8) / samples, (redBlue & 0xFFFFu) / samples);
+            out[i] = samples == 0
+                         ? 0u
+                         : PackRgb((redBlue >> 16) / samples, (green >> 8) / samples, (redBlue & 0xFFFFu) / samples);
         }
     CopyScratchTo(layer);
     SoftBlur(layer, 2);
@@ -210,7 +221,8 @@ void Emboss(int layer)
             columnSums[x] = SpreadChannels(up[x]) + SpreadChannels(centre[x]) + SpreadChannels(down[x]);
         for (int x = 0; x < LayerSize; ++x) {
             const uint64_t t = columnSums[Wrap(x + 1)] + BiasLanes - columnSums[Wrap(x - 1)];
-            out[y * LayerSize + x] = PackRgb(clampTable[(t >> 32) & 0xFFFF], clampTable[(t >> 16) & 0xFFFF], clampTable[t & 0xFFFF]);
+            out[y * LayerSize + x] =
+                PackRgb(clampTable[(t >> 32) & 0xFFFF], clampTable[(t >> 16) & 0xFFFF], clampTable[t & 0xFFFF]);
         }
     }
     CopyScratchTo(layer);

@@ -23,7 +23,10 @@ void AdvanceCacheCounter()
 
 }
 
-std::string CurrentCacheFileName() { return cacheFileName; }
+std::string CurrentCacheFileName()
+{
+    return cacheFileName;
+}
 
 void ResetCacheCounter()
 {

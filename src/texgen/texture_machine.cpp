@@ -40,13 +40,20 @@ int OperationCount(const TextureProgram& program)
     return program.bytes && program.size >= ProgramHeaderSize ? program.bytes[3] : 0;
 }
 
-bool IsLayer(uint8_t b) { return b < LayerCount; }
-bool IsChannel(uint8_t b) { return b < ChannelCount; }
+bool IsLayer(uint8_t b)
+{
+    return b < LayerCount;
+}
+bool IsChannel(uint8_t b)
+{
+    return b < ChannelCount;
+}
 
 // Layer and channel parameters outside 0-3 and 0-2 make the record a no-op,
 // like a target layer above 3.
 bool ParametersInRange(const uint8_t* r)
 {
+    // clang-format off
     switch (r[0]) {
     case 1: case 3: case 5: case 21: case 34: case 35: case 37: return IsChannel(r[2]);
     case 2: return IsChannel(r[8]);
@@ -58,6 +65,7 @@ bool ParametersInRange(const uint8_t* r)
     case 38: return IsLayer(r[2]) && IsLayer(r[3]) && IsChannel(r[4]);
     default: return true;
     }
+    // clang-format on
 }
 
 void ExecuteRecord(const uint8_t* r, const uint8_t* bitmapData)
@@ -186,7 +194,7 @@ namespace {
 struct Job {
     const TextureProgram* program = nullptr;
     uint32_t* result = nullptr;
-    int recordsDone = 0; // records run so far
+    int recordsDone = 0;   // records run so far
     bool finished = false; // result written
 };
 
@@ -245,8 +253,7 @@ public:
         for (;;) {
             reportReady();
             std::unique_lock<std::mutex> lock(mutex_);
-            const bool allFinished =
-                std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.finished; });
+            const bool allFinished = std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.finished; });
             if (allFinished && nextStep_ == steps.size()) return;
             if (!readyLocked()) changed_.wait(lock);
         }
@@ -310,8 +317,12 @@ void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint3
         const int operations = OperationCount(program);
         ForEachRecord(
             program,
-            [&](int k, const uint8_t*, const uint8_t*) { run.steps.push_back({jobOf[i], k + 1, 1}); },
-            [&](int k) { run.steps.push_back({jobOf[i], k, operations - k}); });
+            [&](int k, const uint8_t*, const uint8_t*) {
+                run.steps.push_back({jobOf[i], k + 1, 1});
+            },
+            [&](int k) {
+                run.steps.push_back({jobOf[i], k, operations - k});
+            });
     }
 
     std::vector<std::thread> helpers;
@@ -325,8 +336,7 @@ void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint3
                 } catch (const std::bad_alloc&) {
                     return; // the other threads take this one's share
                 }
-                while (run.runNextJob([] {})) {
-                }
+                while (run.runNextJob([] {})) {}
                 FreeWorkBuffers();
             });
         } catch (const std::system_error&) {

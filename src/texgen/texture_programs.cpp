@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 const uint8_t ProgramA[130] = {
     0x41, 0x54, 0x47, 0x0e,
     0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -83,13 +84,15 @@ const uint8_t ProgramE[49] = {
     0x27, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x20, 0x00, 0x02, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 }
 
 // Generated textures 1..9 in order: B appears five times.
 const TextureProgram TextureProgramList[TextureProgramCount + 1] = {
-    {ProgramB, sizeof ProgramB}, {ProgramC, sizeof ProgramC}, {ProgramD, sizeof ProgramD},
-    {ProgramE, sizeof ProgramE}, {ProgramB, sizeof ProgramB}, {ProgramB, sizeof ProgramB},
-    {ProgramB, sizeof ProgramB}, {ProgramB, sizeof ProgramB}, {ProgramA, sizeof ProgramA},
-    {nullptr, 0},
+    {ProgramB, sizeof ProgramB}, {ProgramC, sizeof ProgramC},
+    {ProgramD, sizeof ProgramD}, {ProgramE, sizeof ProgramE},
+    {ProgramB, sizeof ProgramB}, {ProgramB, sizeof ProgramB},
+    {ProgramB, sizeof ProgramB}, {ProgramB, sizeof ProgramB},
+    {ProgramA, sizeof ProgramA}, {nullptr, 0},
 };

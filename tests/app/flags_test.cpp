@@ -50,7 +50,9 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
         {{"--render-frame", "0", "--out", "f.png"},
          [](Flags& f) { f.action = RunAction::RenderFrame, f.renderTime = 0.0, f.output = "f.png"; }},
         {{"--bench-frames"},
-         [](Flags& f) { f.action = RunAction::BenchFrames, f.benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}}; }},
+         [](Flags& f) {
+             f.action = RunAction::BenchFrames, f.benchSizes = {{640, 480}, {1024, 768}, {1920, 1080}};
+         }},
         {{"--bench-frames", "--size", "100x50"},
          [](Flags& f) {
              f.action = RunAction::BenchFrames, f.size = {100, 50}, f.sizeGiven = true, f.benchSizes = {{100, 50}};
@@ -183,7 +185,8 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"file.png"}, "unexpected argument \"file.png\""},
         {{"--data", ""}, "--data: expected"},
         // A name whose extension does not match what is written.
-        {{"--render-frame", "1", "--out", "notes.txt"}, "--out: expected a file name ending in .png, got \"notes.txt\""},
+        {{"--render-frame", "1", "--out", "notes.txt"},
+         "--out: expected a file name ending in .png, got \"notes.txt\""},
         {{"--render-frame", "1", "--out", "f.png.txt"}, "--out: expected a file name ending in .png"},
         {{"--render-frame", "1", "--out", ".png"}, "--out: expected a file name ending in .png"},
         {{"--contact-sheet", "sheet.jpg"}, "--contact-sheet: expected a file name ending in .png"},
@@ -210,9 +213,10 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
 TEST(Flags, HelpListsEveryFlag)
 {
     const std::string help = HelpText();
-    for (const char* flag : {"--mode", "--windowed", "--data", "--start", "--render-frame", "--size", "--out",
-                             "--dump-textures", "--bench-frames", "--bench-show", "--window", "--capture", "--fps", "--end", "--contact-sheet",
-                             "--every", "--help", "--version", "--loop", "--vsync"})
+    for (const char* flag :
+         {"--mode",          "--windowed",     "--data",       "--start",   "--render-frame", "--size", "--out",
+          "--dump-textures", "--bench-frames", "--bench-show", "--window",  "--capture",      "--fps",  "--end",
+          "--contact-sheet", "--every",        "--help",       "--version", "--loop",         "--vsync"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
@@ -269,15 +273,15 @@ TEST(Flags, NumbersArePlainDecimal)
         bool accepted;
         double seconds; // --start's value when accepted
     } cases[] = {
-        {"--mode", "8", true, 0},       {"--mode", "\t8", false, 0}, {"--mode", " 8", false, 0},
-        {"--mode", "8 ", false, 0},     {"--mode", "8\n", false, 0}, {"--mode", "+8", false, 0},
-        {"--mode", "0x8", false, 0},    {"--mode", "8.0", false, 0}, {"--start", "16", true, 16},
-        {"--start", "0x10", false, 0},  {"--start", "\t5", false, 0}, {"--start", "5 ", false, 0},
-        {"--start", "+5", false, 0},    {"--start", "5e", false, 0}, {"--start", ".", false, 0},
+        {"--mode", "8", true, 0},          {"--mode", "\t8", false, 0},    {"--mode", " 8", false, 0},
+        {"--mode", "8 ", false, 0},        {"--mode", "8\n", false, 0},    {"--mode", "+8", false, 0},
+        {"--mode", "0x8", false, 0},       {"--mode", "8.0", false, 0},    {"--start", "16", true, 16},
+        {"--start", "0x10", false, 0},     {"--start", "\t5", false, 0},   {"--start", "5 ", false, 0},
+        {"--start", "+5", false, 0},       {"--start", "5e", false, 0},    {"--start", ".", false, 0},
         {"--start", "infinity", false, 0}, {"--start", "1e999", false, 0}, {"--start", ".5", true, 0.5},
-        {"--start", "5.", true, 5},     {"--start", "2.5e1", true, 25}, {"--start", "1e308", true, 1e308},
-        {"--start", "007", true, 7},    {"--fps", "0x19", false, 0}, {"--fps", " 25", false, 0},
-        {"--size", " 64x48", false, 0}, {"--size", "64x 48", false, 0}, {"--size", "64x48 ", false, 0},
+        {"--start", "5.", true, 5},        {"--start", "2.5e1", true, 25}, {"--start", "1e308", true, 1e308},
+        {"--start", "007", true, 7},       {"--fps", "0x19", false, 0},    {"--fps", " 25", false, 0},
+        {"--size", " 64x48", false, 0},    {"--size", "64x 48", false, 0}, {"--size", "64x48 ", false, 0},
         {"--size", "0x40x48", false, 0},
     };
     for (const auto& c : cases) {
@@ -301,6 +305,6 @@ TEST(Flags, OutputNamesMatchWhatIsWritten)
     EXPECT_EQ(Parse({"--contact-sheet", "dir/sheet.png"}).sheet.output, "dir/sheet.png");
     EXPECT_EQ(Parse({"--capture", "Show.MP4"}).capture.output, "Show.MP4");
     EXPECT_EQ(Parse({"--capture", "frames/"}).capture.output, "frames/");
-    EXPECT_EQ(Parse({"--capture", "/tmp"}).capture.output, "/tmp"); // an existing folder
+    EXPECT_EQ(Parse({"--capture", "/tmp"}).capture.output, "/tmp");                          // an existing folder
     EXPECT_EQ(Parse({"--render-frame", "1", "--out", "/dev/stdout"}).output, "/dev/stdout"); // a stream
 }

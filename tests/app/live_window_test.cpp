@@ -13,7 +13,7 @@ TEST_F(LiveWindow, ChooserClicksGiveTheirMode)
         const char* mode;          // "" when the show ends with no main window
     } cases[] = {
         {{105, 103, OkButtonId}, "960x720 fullscreen"}, // "1152x864", then "960x720"
-        {{OkButtonId}, "1024x768 fullscreen"},           // the row marked "(default)"
+        {{OkButtonId}, "1024x768 fullscreen"},          // the row marked "(default)"
         {{CancelButtonId}, ""},
         {{CloseBox}, ""},
     };
@@ -24,8 +24,10 @@ TEST_F(LiveWindow, ChooserClicksGiveTheirMode)
         auto show = Start({}, {{"XDG_CONFIG_HOME", settings.path()}});
         const ChooserOnScreen chooser = Chooser(*show);
         for (int id : c.controls) {
-            if (id == CloseBox) CloseWindow(chooser.id);
-            else ClickChooserControl(chooser, id);
+            if (id == CloseBox)
+                CloseWindow(chooser.id);
+            else
+                ClickChooserControl(chooser, id);
         }
         if (*c.mode == '\0') {
             const ProcessResult result = show->wait(60);
@@ -119,9 +121,12 @@ TEST(LiveWithoutDisplay, SaysSoInOneLineUnlessAnInvisibleDriverIsAskedFor)
     for (const auto& c : cases) {
         std::vector<std::string> args = {VEXILOR_BINARY, "--data", data.path()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        std::map<std::string, std::string> env = {{"DISPLAY", ""},          {"WAYLAND_DISPLAY", ""},
-                                                  {"SDL_VIDEODRIVER", ""},  {"SDL_AUDIODRIVER", "dummy"},
-                                                  {"VEXILOR_REPORT_MODE", "1"}, {"VEXILOR_NO_MESSAGE_BOXES", "1"},
+        std::map<std::string, std::string> env = {{"DISPLAY", ""},
+                                                  {"WAYLAND_DISPLAY", ""},
+                                                  {"SDL_VIDEODRIVER", ""},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"VEXILOR_REPORT_MODE", "1"},
+                                                  {"VEXILOR_NO_MESSAGE_BOXES", "1"},
                                                   // As in a login session: without it the Wayland
                                                   // library adds a line of its own while SDL probes.
                                                   {"XDG_RUNTIME_DIR", runtime.path()}};

@@ -174,7 +174,8 @@ TEST(OfflineShow, FifosInTheDataFolderNeitherHangNorStopTheShow)
     for (const std::string& line :
          {"vexilor: ERROR: Could not open texture file (" + data + "/01.tga: is a FIFO, not a regular file)\n",
           "vexilor: MD2 : Error ...: MD2 : File not found! (" + data + "/block1.md2: is a FIFO, not a regular file)\n",
-          "vexilor: the song cannot be played (" + data + "/song.mp3: is a FIFO, not a regular file); the show runs on a silent clock\n"})
+          "vexilor: the song cannot be played (" + data +
+              "/song.mp3: is a FIFO, not a regular file); the show runs on a silent clock\n"})
         EXPECT_NE(result.err.find(line), std::string::npos) << line << "in:\n" << result.err;
 }
 
@@ -196,7 +197,8 @@ TEST(OfflineShow, FailedWritesNameTheFileAndTheCauseAndExitNonZero)
          "vexilor: cannot write /dev/full: No space left on device\n"},
         {{"--capture", folder.file("frames/"), "--start", "10", "--end", "10.1", "--size", "32x24"},
          "vexilor: cannot write " + folder.file("frames/frame_000000.png") + ": is a folder\n"},
-        {{"--dump-textures", folder.file("textures")}, "vexilor: cannot write " + folder.file("textures/gen1.tga") + ": is a folder\n"},
+        {{"--dump-textures", folder.file("textures")},
+         "vexilor: cannot write " + folder.file("textures/gen1.tga") + ": is a folder\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {VEXILOR_BINARY};
@@ -210,8 +212,9 @@ TEST(OfflineShow, FailedWritesNameTheFileAndTheCauseAndExitNonZero)
     // A second render to the same name replaces the first and says so.
     const std::string png = folder.file("f.png");
     for (int run = 0; run < 2; ++run) {
-        const ProcessResult result = RunProcess({VEXILOR_BINARY, "--render-frame", "1", "--size", "32x24", "--out", png},
-                                                {{"DISPLAY", ""}}, folder.path(), 120);
+        const ProcessResult result =
+            RunProcess({VEXILOR_BINARY, "--render-frame", "1", "--size", "32x24", "--out", png}, {{"DISPLAY", ""}},
+                       folder.path(), 120);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err.find("vexilor: replaced the earlier " + png + "\n") != std::string::npos, run == 1)
             << result.err;

@@ -77,7 +77,8 @@ int Brightest(const Screenshot& shot, int x0, int y0, int x1, int y1)
 class ViewerKeys : public LiveWindow {
 protected:
     // The show with the default data pack (pictures and song), so that frames differ.
-    std::unique_ptr<ChildProcess> StartWithData(std::vector<std::string> args, std::map<std::string, std::string> env = {})
+    std::unique_ptr<ChildProcess> StartWithData(std::vector<std::string> args,
+                                                std::map<std::string, std::string> env = {})
     {
         return Start(std::move(args), std::move(env), VEXILOR_TEST_DATA_DIR);
     }
@@ -163,10 +164,10 @@ protected:
         const std::string path = out.file("frame.png");
         char time[32];
         std::snprintf(time, sizeof time, "%.6f", seconds);
-        const ProcessResult result = RunProcess({VEXILOR_BINARY, "--data", VEXILOR_TEST_DATA_DIR, "--render-frame",
-                                                 time, "--size",
-                                                 std::to_string(width) + "x" + std::to_string(height), "--out", path},
-                                                {}, out.path(), 300);
+        const ProcessResult result =
+            RunProcess({VEXILOR_BINARY, "--data", VEXILOR_TEST_DATA_DIR, "--render-frame", time, "--size",
+                        std::to_string(width) + "x" + std::to_string(height), "--out", path},
+                       {}, out.path(), 300);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return ReadPng(path);
     }
@@ -178,7 +179,7 @@ TEST_F(ViewerKeys, ChooserKeysPickEachRowOkAndCancel)
     StartServer(1920, 1080, 0);
     const struct {
         std::vector<std::vector<const char*>> keys; // each entry pressed together
-        const char* mode;                          // nullptr: cancelled
+        const char* mode;                           // nullptr: cancelled
     } cases[] = {
         {{{"Return"}}, "1024x768 fullscreen"},
         {{{"Up"}, {"Up"}, {"Up"}, {"space"}, {"Return"}}, "640x480 fullscreen"},
@@ -358,11 +359,11 @@ TEST_F(ViewerKeys, SeekKeysMoveByFiveAndThirtySecondsInsideTheShow)
         bool relative;
         double value; // seconds from the position before, or where it lands
     } steps[] = {
-        {"Right", "seek", true, 5.0},     {"Left", "seek", true, -5.0},     {"Next", "seek", true, 30.0},
-        {"Prior", "seek", true, -30.0},   {"Home", "restart", false, 0.0},  {"Left", "seek", false, 0.0},
-        {"Prior", "seek", false, 0.0},    {"End", nullptr, false, 0.0},     {"Next", "seek", false, 30.0},
-        {"Next", "seek", false, 60.0},    {"Next", "seek", false, 90.0},    {"Next", "seek", false, 120.0},
-        {"Next", "seek", false, 150.0},   {"Next", "seek", false, 180.0},   {"Next", "seek", false, 195.5},
+        {"Right", "seek", true, 5.0},    {"Left", "seek", true, -5.0},    {"Next", "seek", true, 30.0},
+        {"Prior", "seek", true, -30.0},  {"Home", "restart", false, 0.0}, {"Left", "seek", false, 0.0},
+        {"Prior", "seek", false, 0.0},   {"End", nullptr, false, 0.0},    {"Next", "seek", false, 30.0},
+        {"Next", "seek", false, 60.0},   {"Next", "seek", false, 90.0},   {"Next", "seek", false, 120.0},
+        {"Next", "seek", false, 150.0},  {"Next", "seek", false, 180.0},  {"Next", "seek", false, 195.5},
         {"Right", "seek", false, 195.5},
     };
     std::map<std::string, int> counts;

@@ -13,9 +13,8 @@ TEST(CapturePlan, FrameCountsCoverTheRangeWithoutAnExtraFrame)
         int fps, frames;
     };
     const Case cases[] = {
-        {0.0, 2.0, 50, 100},   {0.0, 195.5, 50, 9775}, {30.0, 30.01, 50, 1},
-        {10.0, 10.0, 50, 0},   {5.0, 4.0, 50, 0},      {0.0, 1.0, 30, 30},
-        {61.446, 69.117, 25, 192},
+        {0.0, 2.0, 50, 100}, {0.0, 195.5, 50, 9775}, {30.0, 30.01, 50, 1},      {10.0, 10.0, 50, 0},
+        {5.0, 4.0, 50, 0},   {0.0, 1.0, 30, 30},     {61.446, 69.117, 25, 192},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CaptureFrameCount(c.start, c.end, c.fps), c.frames) << c.start << ".." << c.end;
@@ -51,9 +50,8 @@ TEST(CapturePlan, ValidationRejectsBadRequestsAndFixesVideoSizes)
     EXPECT_EQ(frames.width, 321);
 
     const CaptureOptions bad[] = {
-        {"", 320, 240, 50, 0.0, 1.0},      {"a.mp4", 0, 240, 50, 0.0, 1.0},
-        {"a.mp4", 320, 240, 0, 0.0, 1.0},  {"a.mp4", 320, 240, 50, 2.0, 1.0},
-        {"a.mp4", 320, 240, 50, -1.0, 1.0}, {"a.mp4", 320, 240, 50, 196.0, 200.0},
+        {"", 320, 240, 50, 0.0, 1.0},      {"a.mp4", 0, 240, 50, 0.0, 1.0},     {"a.mp4", 320, 240, 0, 0.0, 1.0},
+        {"a.mp4", 320, 240, 50, 2.0, 1.0}, {"a.mp4", 320, 240, 50, -1.0, 1.0},  {"a.mp4", 320, 240, 50, 196.0, 200.0},
         {"a.mp4", 1, 240, 50, 0.0, 1.0},   {"a.mp4", 320, 99999, 50, 0.0, 1.0},
     };
     for (CaptureOptions options : bad) {
@@ -70,9 +68,7 @@ TEST(CapturePlan, EncoderArgumentsKeepFileNamesFromActingAsOptions)
     const std::string output = args.back();
     EXPECT_EQ(output.rfind("file:/", 0), 0u) << output;
     EXPECT_NE(output.find("-evil.mp4"), std::string::npos);
-    const auto at = [&](const std::string& flag) {
-        return std::find(args.begin(), args.end(), flag);
-    };
+    const auto at = [&](const std::string& flag) { return std::find(args.begin(), args.end(), flag); };
     ASSERT_NE(at("file:/data/song.mp3"), args.end());
     // The song's start and length are input options, placed before its -i.
     EXPECT_LT(at("-ss"), at("file:/data/song.mp3"));

@@ -78,8 +78,8 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
         ContactSheetCell(layout, i, &x, &y);
         const int cellPixels = w * (h + layout.labelHeight);
         if (i == 5) {
-            EXPECT_EQ(CountColour(sheet, x, y, x + w, y + h + layout.labelHeight, SheetBackground),
-                      cellPixels) << "the sixth cell stays empty";
+            EXPECT_EQ(CountColour(sheet, x, y, x + w, y + h + layout.labelHeight, SheetBackground), cellPixels)
+                << "the sixth cell stays empty";
             continue;
         }
         // The gap left of and above every cell is background.
@@ -101,8 +101,7 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
         // The label strip: the expected text, white on black, nothing else.
         std::vector<uint8_t> strip(size_t(w) * layout.labelHeight * 4, 0);
         DrawText(strip.data(), w, layout.labelHeight, 2 * layout.fontScale, 2 * layout.fontScale,
-                 ContactSheetLabel(t, 40.0), layout.fontScale, LabelInk,
-                 PixelRect{0, 0, w, layout.labelHeight});
+                 ContactSheetLabel(t, 40.0), layout.fontScale, LabelInk, PixelRect{0, 0, w, layout.labelHeight});
         int ink = 0, wrong = 0;
         for (int row = 0; row < layout.labelHeight; ++row)
             for (int column = 0; column < w; ++column) {
@@ -120,8 +119,7 @@ TEST(ContactSheet, PicturesScaleDownByTheAreaUnderEachPixel)
 {
     // 4 x 2 grey ramp to 2 x 1: each half averaged.
     std::vector<uint8_t> ramp;
-    for (int v : {0, 40, 80, 120, 10, 50, 90, 130})
-        ramp.insert(ramp.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 255});
+    for (int v : {0, 40, 80, 120, 10, 50, 90, 130}) ramp.insert(ramp.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 255});
     const auto half = ScaleDownPicture(ramp, 4, 2, 2, 1);
     ASSERT_EQ(half.size(), 8u);
     EXPECT_EQ(half[0], 25);  // (0 + 40 + 10 + 50) / 4

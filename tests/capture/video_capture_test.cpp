@@ -56,8 +56,7 @@ TEST_F(CaptureTest, TwoSecondsToFramesAndToVideoShowTheSamePictures)
     SetDataFolder(DataFolderWithSong());
     const std::string video = FreshFolder("two_seconds_video") + "/show.mp4";
     ASSERT_EQ(RunCapture(CaptureOptions{video, 320, 240, 50, 94.0, 96.0}), 0);
-    EXPECT_EQ(Probe(video, "v:0", "codec_name,width,height,pix_fmt,nb_read_frames"),
-              "h264,320,240,yuv420p,100");
+    EXPECT_EQ(Probe(video, "v:0", "codec_name,width,height,pix_fmt,nb_read_frames"), "h264,320,240,yuv420p,100");
     EXPECT_EQ(Probe(video, "a:0", "codec_name"), "aac");
     const double audioSeconds = std::atof(Probe(video, "a:0", "duration").c_str());
     EXPECT_NEAR(audioSeconds, 2.0, 0.1);
@@ -96,8 +95,10 @@ TEST_F(CaptureTest, EncoderKeepsColoursAndOrientation)
     EXPECT_EQ(Probe(options.output, "v:0", "nb_read_frames"), "10");
 
     const std::string png = folder + "/q.png";
-    ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -y -i '" + options.output +
-                           "' -frames:v 1 '" + png + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("ffmpeg -hide_banner -loglevel error -y -i '" + options.output + "' -frames:v 1 '" + png + "'").c_str()),
+        0);
     Image decoded;
     ASSERT_TRUE(ReadPng(png, &decoded));
     for (int q = 0; q < 4; ++q) {
@@ -179,8 +180,7 @@ TEST_F(CaptureTest, UnusableOutputsFailWithAMessage)
 {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunCapture(CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0}), 1);
-    EXPECT_EQ(RunCapture(CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0}),
-              1);
+    EXPECT_EQ(RunCapture(CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0}), 1);
     EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 2); // a refused value
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;

@@ -34,7 +34,8 @@ bool DecodeTga(const std::vector<uint8_t>& file, Decoded* out, std::string* why)
     static const uint8_t type10[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (file.size() < 18) return *why = "short header", false;
     const bool rle = std::memcmp(file.data(), type10, 12) == 0;
-    if (!rle && std::memcmp(file.data(), type2, 12) != 0) return *why = "header is not type 2 or 10 with origin 0", false;
+    if (!rle && std::memcmp(file.data(), type2, 12) != 0)
+        return *why = "header is not type 2 or 10 with origin 0", false;
     out->type = rle ? 10 : 2;
     out->width = file[12] | file[13] << 8;
     out->height = file[14] | file[15] << 8;
@@ -74,7 +75,10 @@ std::string PictureName(int n)
     return name;
 }
 
-bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool PowerOfTwo(int v)
+{
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 double RowDifference(const Decoded& d, int a, int b)
 {
@@ -140,7 +144,8 @@ TEST(DataPackPictures, RowsAreStoredBottomUp)
     auto meanOfRows = [&](int from, int below) {
         double sum = 0;
         const size_t stride = static_cast<size_t>(d.width) * 3;
-        for (size_t i = static_cast<size_t>(from) * stride; i < static_cast<size_t>(below) * stride; ++i) sum += d.rgb[i];
+        for (size_t i = static_cast<size_t>(from) * stride; i < static_cast<size_t>(below) * stride; ++i)
+            sum += d.rgb[i];
         return sum / ((below - from) * stride);
     };
     EXPECT_GT(meanOfRows(0, d.height / 8), 3 * meanOfRows(d.height * 7 / 8, d.height));

@@ -91,10 +91,10 @@ TEST(Md2Model, BadHeadersAreRefusedAndLeaveTheModelEmpty)
         int32_t value;
     };
     const Case cases[] = {
-        {"identifier", 0, 0x32504448},   {"version", 1, 7},           {"negative frame size", 4, -4},
-        {"negative commands", 9, -1},    {"frames past end", 10, 3},  {"frames offset past end", 14, 4000},
-        {"commands past end", 9, 100},   {"negative offset", 15, -8}, {"huge frame count", 10, INT_MAX},
-        {"short header", -1, 67},        {"empty file", -1, 0},
+        {"identifier", 0, 0x32504448}, {"version", 1, 7},           {"negative frame size", 4, -4},
+        {"negative commands", 9, -1},  {"frames past end", 10, 3},  {"frames offset past end", 14, 4000},
+        {"commands past end", 9, 100}, {"negative offset", 15, -8}, {"huge frame count", 10, INT_MAX},
+        {"short header", -1, 67},      {"empty file", -1, 0},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
@@ -139,12 +139,9 @@ TEST(Md2Model, HostileCommandListsStayInsideTheData)
         std::vector<int> runSizes;
     };
     const Case cases[] = {
-        {"run over 350 keeps the first 350", longRun, {350}},
-        {"vertex past the frame skips its run", badVertex, {3}},
-        {"negative vertex skips its run", negativeVertex, {}},
-        {"no closing zero stops at the end", noClosingZero, {1}},
-        {"run longer than the list stops", runPastList, {1}},
-        {"most negative count", mostNegative, {}},
+        {"run over 350 keeps the first 350", longRun, {350}},  {"vertex past the frame skips its run", badVertex, {3}},
+        {"negative vertex skips its run", negativeVertex, {}}, {"no closing zero stops at the end", noClosingZero, {1}},
+        {"run longer than the list stops", runPastList, {1}},  {"most negative count", mostNegative, {}},
     };
     for (const Case& c : cases) {
         Md2File file = FourVertexModel();

@@ -95,10 +95,16 @@ TEST_F(LoaderGl, ProgressFrameAtOneHalfFillsTheLeftHalfAtTwoWindowSizes)
             float x, y;
             Rgba colour;
         } probes[] = {
-            {"frame left", 10.5f, 240, White},  {"frame top", 320, 249.5f, White}, {"frame bottom", 320, 230.5f, White},
-            {"gap left", 12, 240, Black},       {"gap top", 320, 248, Black},      {"track right", 600, 240, Grey},
-            {"track just right of half", 330, 240, Grey},   {"orange left", 20, 240, Orange},
-            {"orange just left of half", 310, 240, Orange}, {"above the bar", 320, 300, Black},
+            {"frame left", 10.5f, 240, White},
+            {"frame top", 320, 249.5f, White},
+            {"frame bottom", 320, 230.5f, White},
+            {"gap left", 12, 240, Black},
+            {"gap top", 320, 248, Black},
+            {"track right", 600, 240, Grey},
+            {"track just right of half", 330, 240, Grey},
+            {"orange left", 20, 240, Orange},
+            {"orange just left of half", 310, 240, Orange},
+            {"above the bar", 320, 300, Black},
             {"below the bar", 320, 100, Black},
         };
         for (const auto& p : probes) {
@@ -202,7 +208,8 @@ TEST_F(LoaderGl, FailedLoadsSayWhichFileAndWhyAndCreateNothing)
         }
         EXPECT_FALSE(loaded) << name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "vexilor: " + c.line + " (" + ResolveDataPath(name) + c.reason) << name;
+                  "vexilor: " + c.line + " (" + ResolveDataPath(name) + c.reason)
+            << name;
         EXPECT_EQ(image.textureName, 0u) << name;
         EXPECT_TRUE(model.commands.empty() && model.frames.empty()) << name;
     }
@@ -228,11 +235,11 @@ TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
 {
     Md2File md2;
     Bytes manyFrames = md2.Build();
-    SetHeaderField(manyFrames, 4, 8232);  // frame size: 2048 vertices
+    SetHeaderField(manyFrames, 4, 8232);   // frame size: 2048 vertices
     SetHeaderField(manyFrames, 10, 10000); // frames: beyond the format's 512
     Bytes shortFrames = md2.Build();
     SetHeaderField(shortFrames, 4, 8232);
-    SetHeaderField(shortFrames, 10, 512);  // 4.2 MB of frames in a file of 4 MB
+    SetHeaderField(shortFrames, 10, 512); // 4.2 MB of frames in a file of 4 MB
 
     constexpr uint64_t MB = 1 << 20;
     const struct {

@@ -107,15 +107,14 @@ TEST(TgaDecoder, ThirtyTwoBitKeepsAlphaRawAndRunLength)
     // A run of 3, then a raw packet of 2.
     const Outcome rle = Decode(Concat(TgaHeader(10, 5, 1, 32), {0x82, 1, 2, 3, 4, 0x01, 5, 6, 7, 8, 9, 10, 11, 12}));
     ASSERT_TRUE(rle.ok) << rle.text;
-    EXPECT_EQ(rle.image.pixels,
-              Bytes({3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12}));
+    EXPECT_EQ(rle.image.pixels, Bytes({3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12}));
 }
 
 TEST(TgaDecoder, RunLengthPacketsRunAcrossRowEndsAndStopAtTheLastPixel)
 {
     // 3 x 2, 24-bit: raw 2, run 3 (crossing the row end), raw 1; trailing junk unread.
-    const Bytes file = Concat(TgaHeader(10, 3, 2, 24),
-                              {0x01, 1, 1, 1, 2, 2, 2, 0x82, 3, 3, 3, 0x00, 4, 4, 4, 0x85, 9, 9, 9});
+    const Bytes file =
+        Concat(TgaHeader(10, 3, 2, 24), {0x01, 1, 1, 1, 2, 2, 2, 0x82, 3, 3, 3, 0x00, 4, 4, 4, 0x85, 9, 9, 9});
     const Outcome out = Decode(file);
     ASSERT_TRUE(out.ok) << out.text;
     EXPECT_EQ(out.image.pixels, Bytes({1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4}));

@@ -138,6 +138,8 @@ TEST_F(MusicChannel, WithoutAnAudioDeviceTheSongKeepsTime)
     EXPECT_NEAR(MusicLevel(), 16384.0, 1200.0);
     const LiveRun run = WatchLivePosition(0.6, OneSecond);
     EXPECT_NEAR(run.bytesPerSecond, OneSecond, OneSecond * 0.02);
-    if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (saved.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }

@@ -33,9 +33,14 @@ TEST(SameMath, KnownAngles)
         double x, sine, cosine;
     };
     const Case cases[] = {
-        {0.0, 0.0, 1.0},           {Pi / 6, 0.5, std::sqrt(3.0) / 2}, {Pi / 4, std::sqrt(0.5), std::sqrt(0.5)},
-        {Pi / 2, 1.0, 0.0},        {Pi, 0.0, -1.0},                   {-Pi / 2, -1.0, 0.0},
-        {3 * Pi / 2, -1.0, 0.0},   {-5 * Pi / 3, std::sqrt(3.0) / 2, 0.5},
+        {0.0, 0.0, 1.0},
+        {Pi / 6, 0.5, std::sqrt(3.0) / 2},
+        {Pi / 4, std::sqrt(0.5), std::sqrt(0.5)},
+        {Pi / 2, 1.0, 0.0},
+        {Pi, 0.0, -1.0},
+        {-Pi / 2, -1.0, 0.0},
+        {3 * Pi / 2, -1.0, 0.0},
+        {-5 * Pi / 3, std::sqrt(3.0) / 2, 0.5},
         {201 * Pi, 0.0, -1.0},
     };
     for (const Case& c : cases) {

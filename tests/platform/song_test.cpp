@@ -109,12 +109,12 @@ TEST(SongClock, PositionsLoopAndLevelsLookBack20Ms)
 
     SongPcm song;
     song.samples.assign(44100 * 2, 0);
-    song.samples[1000 * 2] = -32768;     // left, at frame 1000
-    song.samples[3000 * 2 + 1] = 30000;  // right only: never counted
-    EXPECT_EQ(LeftPeakBefore(song, 1000 * 4), 0u);          // the window ends before frame 1000
+    song.samples[1000 * 2] = -32768;               // left, at frame 1000
+    song.samples[3000 * 2 + 1] = 30000;            // right only: never counted
+    EXPECT_EQ(LeftPeakBefore(song, 1000 * 4), 0u); // the window ends before frame 1000
     EXPECT_EQ(LeftPeakBefore(song, 1001 * 4), 32768u);
     EXPECT_EQ(LeftPeakBefore(song, (1000 + 882) * 4), 32768u);
-    EXPECT_EQ(LeftPeakBefore(song, (1001 + 882) * 4), 0u);  // 20 ms later it has left the window
+    EXPECT_EQ(LeftPeakBefore(song, (1001 + 882) * 4), 0u); // 20 ms later it has left the window
     EXPECT_EQ(LeftPeakBefore(song, 3001 * 4), 0u);
     EXPECT_EQ(LeftPeakBefore(SongPcm{}, 4000), 0u);
     EXPECT_EQ(LeftPeakBefore(song, 1ull << 40), 0u);
@@ -137,7 +137,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 size_t OnsetAfter(const SongPcm& song, double seconds)
@@ -175,9 +176,7 @@ TEST_P(DamagedSong, KeepsItsLengthAndTimingAndSaysWhatWasLost)
     const size_t length = 2048;
     ASSERT_GT(bytes.size(), at + length);
     switch (GetParam().damage) {
-    case Damage::Zeros:
-        std::fill(bytes.begin() + at, bytes.begin() + at + length, 0);
-        break;
+    case Damage::Zeros: std::fill(bytes.begin() + at, bytes.begin() + at + length, 0); break;
     case Damage::OtherFormatFrames: {
         // Whole frames of a 22.05 kHz mono song where the 44.1 kHz stereo ones were.
         const std::string other = folder.file("other.mp3");

@@ -73,9 +73,21 @@ TEST(WindowsCommandLine, QuotesOnlyWhatNeedsIt)
 
 TEST(WindowsCommandLine, EveryArgumentArrivesAsGiven)
 {
-    const std::vector<std::string> arguments = {
-        "C:\\tools\\ffmpeg.exe", "-y", "", "two words", "trailing\\", "trailing space\\", "\"", "\\\"",
-        "\\\\\"", "a\\\\b", "end\"quote", "x\ty", "C:\\out dir\\show.mp4", "100%", "^&|<>"};
+    const std::vector<std::string> arguments = {"C:\\tools\\ffmpeg.exe",
+                                                "-y",
+                                                "",
+                                                "two words",
+                                                "trailing\\",
+                                                "trailing space\\",
+                                                "\"",
+                                                "\\\"",
+                                                "\\\\\"",
+                                                "a\\\\b",
+                                                "end\"quote",
+                                                "x\ty",
+                                                "C:\\out dir\\show.mp4",
+                                                "100%",
+                                                "^&|<>"};
     std::string line, error;
     ASSERT_TRUE(BuildWindowsCommandLine(arguments, &line, &error)) << error;
     EXPECT_EQ(line.rfind("\"C:\\tools\\ffmpeg.exe\" ", 0), 0u) << line;

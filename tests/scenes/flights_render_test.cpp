@@ -41,8 +41,7 @@ protected:
     static void UseGeneratedTextures()
     {
         static const std::vector<std::vector<uint32_t>> pixels = [] {
-            const TextureProgram programs[] = {TextureProgramList[0], TextureProgramList[1], TextureProgramList[3],
-                                               {}};
+            const TextureProgram programs[] = {TextureProgramList[0], TextureProgramList[1], TextureProgramList[3], {}};
             auto buffers = RunTexturePrograms(programs, nullptr);
             for (auto& buffer : buffers) ConvertGeneratedPixels(buffer);
             return buffers;
@@ -173,8 +172,8 @@ TEST_F(FlightsRender, BatchedStripsGiveThePlainLoopsPicture)
         float time;
     };
     const Case cases[] = {
-        {640, 480, true, 0, 1.5f},  {640, 480, true, 1, 2.7f},   {640, 480, true, 2, 40.0f},
-        {640, 480, false, 0, 3.3f}, {800, 600, true, 0, 7.1f},   {1024, 768, false, 0, 12.0f},
+        {640, 480, true, 0, 1.5f},  {640, 480, true, 1, 2.7f},    {640, 480, true, 2, 40.0f},
+        {640, 480, false, 0, 3.3f}, {800, 600, true, 0, 7.1f},    {1024, 768, false, 0, 12.0f},
         {320, 200, true, 1, 0.5f},  {1024, 768, true, 1, 95.25f},
     };
     const TwistPath paths[] = {TwistPath::Plain, TwistPath::Batched, TwistPath::Fastest};

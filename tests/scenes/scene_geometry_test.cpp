@@ -43,8 +43,8 @@ TEST(WindingTunnelPoints, TubeTapersAlongItsWindingCentreLine)
         if (std::fabs(centre[1]) > 0.5 || std::fabs(centre[2]) > 0.5) winds = true;
         EXPECT_FLOAT_EQ(points.p[12][k][1], points.p[0][k][1]);
     }
-    EXPECT_NEAR(std::hypot(points.p[0][30][1] - points.p[6][30][1], points.p[0][30][2] - points.p[6][30][2]),
-                2.0, 1e-4);
+    EXPECT_NEAR(std::hypot(points.p[0][30][1] - points.p[6][30][1], points.p[0][30][2] - points.p[6][30][2]), 2.0,
+                1e-4);
     EXPECT_TRUE(winds);
 }
 
@@ -55,11 +55,10 @@ TEST(StripScissor, BoxesFollowTheWindowHeight)
         int y, boxHeight;
     };
     const Case cases[] = {
-        {480, 1, 479, 2},   {480, 2, 478, 2},   {480, 480, 0, 2},
-        {600, 1, 599, 2},   {600, 2, 598, 2},   {600, 3, 597, 2}, {600, 4, 595, 2}, {600, 5, 594, 2},
-        {960, 1, 958, 3},   {960, 240, 480, 3}, {960, 480, 0, 3},
-        {1024, 1, 1022, 3}, {1024, 30, 960, 3}, {1024, 465, 32, 3}, {1024, 480, 0, 3},
-        {240, 1, 240, 1},   {240, 2, 239, 1},   {240, 3, 239, 1},
+        {480, 1, 479, 2}, {480, 2, 478, 2},   {480, 480, 0, 2},   {600, 1, 599, 2},   {600, 2, 598, 2},
+        {600, 3, 597, 2}, {600, 4, 595, 2},   {600, 5, 594, 2},   {960, 1, 958, 3},   {960, 240, 480, 3},
+        {960, 480, 0, 3}, {1024, 1, 1022, 3}, {1024, 30, 960, 3}, {1024, 465, 32, 3}, {1024, 480, 0, 3},
+        {240, 1, 240, 1}, {240, 2, 239, 1},   {240, 3, 239, 1},
     };
     for (const Case& c : cases) {
         const ScissorBox box = StripScissorBox(c.strip, 800, c.height);

@@ -26,8 +26,8 @@ protected:
 
 TEST_F(TunnelsRender, BoxTunnelInnerBoxGlowsWithTheMusic)
 {
-    textureTable.generated[1] = SolidTexture(0, 200, 0);   // inner box
-    textureTable.images[0] = SolidTexture(100, 100, 100);  // outer box
+    textureTable.generated[1] = SolidTexture(0, 200, 0);  // inner box
+    textureTable.images[0] = SolidTexture(100, 100, 100); // outer box
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 

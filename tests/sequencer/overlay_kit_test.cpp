@@ -9,8 +9,8 @@
 
 namespace {
 const uint8_t Colours[8][3] = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0},   // bottom row (t = 0), left to right
-    {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {128, 0, 0}, // top row (t near 1)
+    {255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0}, // bottom row (t = 0), left to right
+    {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {128, 0, 0},   // top row (t near 1)
 };
 
 // A 4 x 2 texture, nearest filtering, repeating: one colour per column and row.

@@ -110,8 +110,8 @@ TEST(SeekContinuity, SeekingGivesTheFrameOfContinuousPlay)
         ASSERT_TRUE(show.start({Width, Height}, &error)) << error;
         const std::vector<uint8_t> sought = show.renderAt(t);
         const Difference d = Compare(watched[i], sought);
-        std::printf("seek %7.2f s: mean %.3f, off by > 8: %.2f %%, largest %d  (%s)\n", t, d.mean,
-                    d.offShare * 100, d.largest, c.what);
+        std::printf("seek %7.2f s: mean %.3f, off by > 8: %.2f %%, largest %d  (%s)\n", t, d.mean, d.offShare * 100,
+                    d.largest, c.what);
         Save("watched_" + std::to_string(t), watched[i]);
         Save("sought_" + std::to_string(t), sought);
         EXPECT_LE(d.largest, 1) << c.what << " at " << t;

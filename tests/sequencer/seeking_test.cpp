@@ -11,11 +11,17 @@
 #include "sequencer/timeline.h"
 
 namespace {
-int SegmentOf(double t) { return SegmentIndexAt(static_cast<float>(t)); }
+int SegmentOf(double t)
+{
+    return SegmentIndexAt(static_cast<float>(t));
+}
 
 // The music time a frame primed at t actually gets from the offline clock,
 // which counts whole samples.
-float Delivered(double t) { return MusicTimeFromBytes(BytesAtSeconds(t)); }
+float Delivered(double t)
+{
+    return MusicTimeFromBytes(BytesAtSeconds(t));
+}
 
 // Every priming time is ascending, before t, and the clock delivers it
 // inside the segment it was chosen for.
@@ -118,8 +124,14 @@ TEST(Seeking, NothingBeforeTheStartOrForBadTimes)
 
 namespace {
 // Continuous play: frame k at k / 50 s, as --capture steps it.
-double Frame(int k) { return k / 50.0; }
-bool BlockFrame(double t) { return ShowsBlockScene(Delivered(t)); }
+double Frame(int k)
+{
+    return k / 50.0;
+}
+bool BlockFrame(double t)
+{
+    return ShowsBlockScene(Delivered(t));
+}
 
 std::vector<PrimingFrame> BlockFramesOf(const std::vector<PrimingFrame>& plan)
 {
@@ -240,8 +252,7 @@ TEST(Seeking, TrailFramesGetTheStateOfTheirOwnStretch)
         for (const auto& frame : blocks)
             if (SegmentOf(frame.time) == 6) lastOfSix = frame.time;
         for (int segment = 7; segment <= 10; ++segment)
-            EXPECT_TRUE(AnyFrameBetween(plan, std::max(lastOfSix, SegmentStarts[segment - 1]),
-                                        SegmentStarts[segment]))
+            EXPECT_TRUE(AnyFrameBetween(plan, std::max(lastOfSix, SegmentStarts[segment - 1]), SegmentStarts[segment]))
                 << "segment " << segment;
     }
     EXPECT_TRUE(SeekPlan(0.0).empty());

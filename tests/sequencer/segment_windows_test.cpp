@@ -6,8 +6,14 @@
 #include "sequencer/segment_windows.h"
 
 namespace {
-float Below(float t) { return std::nextafter(t, 0.0f); }
-float Above(float t) { return std::nextafter(t, std::numeric_limits<float>::infinity()); }
+float Below(float t)
+{
+    return std::nextafter(t, 0.0f);
+}
+float Above(float t)
+{
+    return std::nextafter(t, std::numeric_limits<float>::infinity());
+}
 
 // The first single-precision music time at or after a double bound.
 float FirstAt(double bound)
@@ -62,10 +68,8 @@ TEST(SegmentWindows, Segment2ImageWindowsCompareInSinglePrecision)
     };
     // 47.752f is below 47.752 in double precision, so a double comparison would miss it.
     const Case cases[] = {
-        {47.752f, 25}, {Below(47.752f), 0}, {Below(48.002f), 25}, {48.002f, 0},
-        {49.8f, 26},   {51.6f, 28},         {53.6f, 23},          {55.5f, 24},
-        {57.4f, 22},   {59.3f, 27},         {61.195f, 7},         {61.445f, 0},
-        {40.0f, 0},
+        {47.752f, 25}, {Below(47.752f), 0}, {Below(48.002f), 25}, {48.002f, 0}, {49.8f, 26},  {51.6f, 28}, {53.6f, 23},
+        {55.5f, 24},   {57.4f, 22},         {59.3f, 27},          {61.195f, 7}, {61.445f, 0}, {40.0f, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(BeatImageWindowAt(c.t), c.image) << c.t;
 }
@@ -87,11 +91,16 @@ TEST(SegmentWindows, Segment9ShowsTheLatestStepBefore133_49)
         float factor;
     };
     const Case cases[] = {
-        {121.0f, 0, 0.0f},        {Below(FirstAt(123.593)), 0, 0.0f},
-        {FirstAt(123.593), 10, 25.0f}, {125.6f, 11, 43.0f},
-        {128.0f, 12, 35.0f},      {130.0f, 13, 23.0f},
-        {132.0f, 14, 30.0f},      {Below(FirstAt(133.49)), 14, 30.0f},
-        {133.49f, 0, 0.0f},       {136.0f, 0, 0.0f},
+        {121.0f, 0, 0.0f},
+        {Below(FirstAt(123.593)), 0, 0.0f},
+        {FirstAt(123.593), 10, 25.0f},
+        {125.6f, 11, 43.0f},
+        {128.0f, 12, 35.0f},
+        {130.0f, 13, 23.0f},
+        {132.0f, 14, 30.0f},
+        {Below(FirstAt(133.49)), 14, 30.0f},
+        {133.49f, 0, 0.0f},
+        {136.0f, 0, 0.0f},
     };
     for (const Case& c : cases) {
         const ImageStep* step = PillarStepAt(c.t);

@@ -13,7 +13,8 @@ TEST(Timeline, EachBoundBelongsToTheLaterSegment)
         // comparison is made in double precision on that float.
         const int expected = static_cast<double>(bound) < SegmentStarts[k] ? k : k + 1;
         EXPECT_EQ(SegmentIndexAt(bound), expected) << "bound " << SegmentStarts[k];
-        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 0.0f)), static_cast<double>(std::nextafter(bound, 0.0f)) < SegmentStarts[k] ? k : k + 1);
+        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 0.0f)),
+                  static_cast<double>(std::nextafter(bound, 0.0f)) < SegmentStarts[k] ? k : k + 1);
         EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 1000.0f)), k + 1);
     }
     EXPECT_EQ(SegmentIndexAt(195.5f), 13);

@@ -33,8 +33,8 @@ TEST(ChoiceMemory, FolderFollowsXdgConfigHomeThenHome)
         {"", "relative", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ChoiceMemoryFolder(c.xdg, c.home), c.folder) << (c.xdg ? c.xdg : "null") << " "
-                                                               << (c.home ? c.home : "null");
+        EXPECT_EQ(ChoiceMemoryFolder(c.xdg, c.home), c.folder)
+            << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
 }
 
 TEST(ChoiceMemory, RemembersEachRowInAFolderItMakes)

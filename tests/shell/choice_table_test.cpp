@@ -12,9 +12,11 @@ TEST(ChoiceTable, RowsLabelsAndModes)
         int width, height;
         bool fullscreen;
     } expected[ChoiceCount] = {
-        {"640x480", 640, 480, true},     {"800x600", 800, 600, true},   {"960x720", 960, 720, true},
-        {"1024x768 (default)", 1024, 768, true}, {"1152x864", 1152, 864, true}, {"1280x960", 1280, 960, true},
-        {"1280x1024", 1280, 1024, true}, {"windowed", 800, 600, false}, {"fit the desktop", 1440, 1080, true},
+        {"640x480", 640, 480, true},           {"800x600", 800, 600, true},
+        {"960x720", 960, 720, true},           {"1024x768 (default)", 1024, 768, true},
+        {"1152x864", 1152, 864, true},         {"1280x960", 1280, 960, true},
+        {"1280x1024", 1280, 1024, true},       {"windowed", 800, 600, false},
+        {"fit the desktop", 1440, 1080, true},
     };
     for (int k = 1; k <= ChoiceCount; ++k) {
         EXPECT_STREQ(ChoiceFor(k, 1920, 1080).label, expected[k - 1].label);
@@ -40,9 +42,9 @@ TEST(ChoiceTable, FitTheDesktopIsTheLargest4By3SizeThatFits)
     const struct {
         int desktopWidth, desktopHeight, width, height;
     } cases[] = {
-        {1920, 1080, 1440, 1080}, {1024, 768, 1024, 768}, {1280, 1024, 1280, 960}, {2560, 1080, 1440, 1080},
-        {1366, 768, 1024, 768},   {3840, 2160, 2880, 2160}, {1080, 1920, 1080, 810}, {1023, 767, 1020, 765},
-        {0, 0, 640, 480}, // an unmeasured desktop
+        {1920, 1080, 1440, 1080}, {1024, 768, 1024, 768}, {1280, 1024, 1280, 960},
+        {2560, 1080, 1440, 1080}, {1366, 768, 1024, 768}, {3840, 2160, 2880, 2160},
+        {1080, 1920, 1080, 810},  {1023, 767, 1020, 765}, {0, 0, 640, 480}, // an unmeasured desktop
     };
     for (const auto& c : cases) {
         const Choice choice = ChoiceFor(FitDesktopSelection, c.desktopWidth, c.desktopHeight);
@@ -77,17 +79,17 @@ TEST(ChooserState, ClicksDecideSelectionAndOutcome)
         ChooserOutcome outcome;
     };
     const Case cases[] = {
-        {0, {}, 4, ChooserOutcome::Choosing},              // "(default)" is picked when it opens
+        {0, {}, 4, ChooserOutcome::Choosing}, // "(default)" is picked when it opens
         {0, {103}, 3, ChooserOutcome::Choosing},
-        {0, {100}, 4, ChooserOutcome::Go},                 // OK alone gives the default row
-        {0, {105, 102, 107, 100}, 7, ChooserOutcome::Go},  // the last radio clicked counts
+        {0, {100}, 4, ChooserOutcome::Go},                // OK alone gives the default row
+        {0, {105, 102, 107, 100}, 7, ChooserOutcome::Go}, // the last radio clicked counts
         {0, {108, 100}, 8, ChooserOutcome::Go},
         {0, {109, 100}, 9, ChooserOutcome::Go},
         {0, {120}, 4, ChooserOutcome::Cancel},
         {0, {99, 110, 121, 0}, 4, ChooserOutcome::Choosing}, // ids of no control change nothing
-        {6, {100}, 6, ChooserOutcome::Go},                 // the remembered row comes back
+        {6, {100}, 6, ChooserOutcome::Go},                   // the remembered row comes back
         {9, {}, 9, ChooserOutcome::Choosing},
-        {10, {100}, 4, ChooserOutcome::Go},                // a remembered row that does not exist
+        {10, {100}, 4, ChooserOutcome::Go}, // a remembered row that does not exist
         {-3, {100}, 4, ChooserOutcome::Go},
     };
     for (const Case& c : cases) {
@@ -118,17 +120,37 @@ TEST(ChooserState, KeysMoveTheFocusPickRowsAndPressButtons)
         {"Space picks the focused row", 0, {K::Down, K::Down, K::Space, K::Enter}, 6, ChooserOutcome::Go, 100},
         {"Up to the first row", 0, {K::Up, K::Up, K::Up, K::Space}, 1, ChooserOutcome::Choosing, 101},
         {"Up from the first row wraps to Cancel", 1, {K::Up}, 1, ChooserOutcome::Choosing, 120},
-        {"Tab runs through the rows to OK", 0, {K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Tab}, 4,
-         ChooserOutcome::Choosing, 100},
-        {"Space on OK presses it", 0, {K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Space}, 4,
-         ChooserOutcome::Go, 100},
+        {"Tab runs through the rows to OK",
+         0,
+         {K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Tab},
+         4,
+         ChooserOutcome::Choosing,
+         100},
+        {"Space on OK presses it",
+         0,
+         {K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Tab, K::Space},
+         4,
+         ChooserOutcome::Go,
+         100},
         {"Space on Cancel presses it", 9, {K::Tab, K::Tab, K::Space}, 9, ChooserOutcome::Cancel, 120},
-        {"Tab from Cancel wraps to the first row", 9, {K::Tab, K::Tab, K::Tab, K::Space}, 1,
-         ChooserOutcome::Choosing, 101},
-        {"Shift+Tab goes back", 0, {K::ShiftTab, K::Space, K::ShiftTab, K::ShiftTab, K::Tab}, 3,
-         ChooserOutcome::Choosing, 102},
-        {"the ninth row by keys", 0, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Space, K::Enter}, 9,
-         ChooserOutcome::Go, 100},
+        {"Tab from Cancel wraps to the first row",
+         9,
+         {K::Tab, K::Tab, K::Tab, K::Space},
+         1,
+         ChooserOutcome::Choosing,
+         101},
+        {"Shift+Tab goes back",
+         0,
+         {K::ShiftTab, K::Space, K::ShiftTab, K::ShiftTab, K::Tab},
+         3,
+         ChooserOutcome::Choosing,
+         102},
+        {"the ninth row by keys",
+         0,
+         {K::Down, K::Down, K::Down, K::Down, K::Down, K::Space, K::Enter},
+         9,
+         ChooserOutcome::Go,
+         100},
     };
     for (const Case& c : cases) {
         ChooserState state = OpenChooser(c.remembered);

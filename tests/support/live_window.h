@@ -73,8 +73,9 @@ protected:
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         // -noreset: the server stays up between one show and the next; a
         // reset while a show connects would leave it running unseen.
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                      "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                      "-screen",       "0",          screen,
+                                      "-nolisten",     "tcp",        "-noreset"};
         if (dpi > 0) args.insert(args.end(), {"-dpi", std::to_string(dpi)});
         xvfb = std::make_unique<ChildProcess>(args, std::map<std::string, std::string>{}, xvfbFolder.path());
         close(fds[1]);
@@ -285,7 +286,8 @@ protected:
         if (!dir || !*dir || shot.rgb.empty()) return;
         std::vector<uint8_t> rgba;
         rgba.reserve(shot.rgb.size() / 3 * 4);
-        for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3) rgba.insert(rgba.end(), {shot.rgb[i], shot.rgb[i + 1], shot.rgb[i + 2], 255});
+        for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+            rgba.insert(rgba.end(), {shot.rgb[i], shot.rgb[i + 1], shot.rgb[i + 2], 255});
         WritePng(std::string(dir) + "/" + name + ".png", shot.width, shot.height, rgba.data());
     }
 

@@ -27,8 +27,23 @@ inline bool WriteCubeMd2(const std::string& path, float side)
     commands.push_back(0);
 
     const int32_t frameSize = 24 + 16 + 8 * 4;
-    const int32_t header[17] = {0x32504449, 8, 0, 0, frameSize, 0, 8, 0, 0, int32_t(commands.size()), 1,
-                                68, 68, 68, 68, 68 + frameSize, 68 + frameSize + int32_t(commands.size() * 4)};
+    const int32_t header[17] = {0x32504449,
+                                8,
+                                0,
+                                0,
+                                frameSize,
+                                0,
+                                8,
+                                0,
+                                0,
+                                int32_t(commands.size()),
+                                1,
+                                68,
+                                68,
+                                68,
+                                68,
+                                68 + frameSize,
+                                68 + frameSize + int32_t(commands.size() * 4)};
     std::vector<char> bytes(sizeof header);
     std::memcpy(bytes.data(), header, sizeof header);
     const float placement[6] = {side, side, side, -side / 2, -side / 2, -side / 2};

@@ -18,9 +18,9 @@
 extern char** environ;
 
 struct ProcessResult {
-    int exitCode = -1;       // -1: killed or did not end in time
+    int exitCode = -1; // -1: killed or did not end in time
     bool timedOut = false;
-    double seconds = 0.0;    // from start to end
+    double seconds = 0.0; // from start to end
     std::string out;
     std::string err;
 };
@@ -39,8 +39,10 @@ public:
             if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
         }
         for (const auto& [name, value] : environment) {
-            if (value.empty()) env.erase(name);
-            else env[name] = value;
+            if (value.empty())
+                env.erase(name);
+            else
+                env[name] = value;
         }
         std::vector<std::string> envStrings;
         for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
@@ -129,8 +131,8 @@ private:
 };
 
 inline ProcessResult RunProcess(const std::vector<std::string>& argv,
-                                const std::map<std::string, std::string>& environment,
-                                const std::string& outputFolder, double limit)
+                                const std::map<std::string, std::string>& environment, const std::string& outputFolder,
+                                double limit)
 {
     ChildProcess child(argv, environment, outputFolder);
     return child.wait(limit);

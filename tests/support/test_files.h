@@ -31,7 +31,7 @@ inline Bytes Concat(Bytes a, const Bytes& b)
 struct Md2File {
     int32_t ident = 0x32504449; // "IDP2"
     int32_t version = 8;
-    std::vector<Bytes> frames;  // each: 40-byte frame header + 4 bytes per vertex
+    std::vector<Bytes> frames; // each: 40-byte frame header + 4 bytes per vertex
     std::vector<int32_t> commands;
 
     static Bytes Frame(const float scale[3], const float translate[3], const std::vector<uint8_t>& xyz)
@@ -48,8 +48,22 @@ struct Md2File {
         const int32_t frameSize = frames.empty() ? 40 : int32_t(frames[0].size());
         const int32_t framesOffset = 68;
         const int32_t commandsOffset = framesOffset + frameSize * int32_t(frames.size());
-        const int32_t header[17] = {ident, version, 0, 0, frameSize, 0, 0, 0, 0, int32_t(commands.size()),
-                                    int32_t(frames.size()), 0, 0, 0, framesOffset, commandsOffset,
+        const int32_t header[17] = {ident,
+                                    version,
+                                    0,
+                                    0,
+                                    frameSize,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    int32_t(commands.size()),
+                                    int32_t(frames.size()),
+                                    0,
+                                    0,
+                                    0,
+                                    framesOffset,
+                                    commandsOffset,
                                     commandsOffset + int32_t(commands.size()) * 4};
         Bytes b(68);
         std::memcpy(b.data(), header, 68);

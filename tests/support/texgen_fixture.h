@@ -27,4 +27,7 @@ protected:
     }
 };
 
-inline uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) { return PackRgb(red, green, blue); }
+inline uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return PackRgb(red, green, blue);
+}

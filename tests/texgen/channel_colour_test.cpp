@@ -109,7 +109,12 @@ TEST_F(ColourTest, ContrastBrightnessShadeAndInvert)
     EXPECT_EQ(ApplyTo(Rgb(3, 130, 250), [] { ShadeByMap(0, 2, 2); }), Rgb(255, 255, 255));
 
     EXPECT_EQ(ApplyTo(Rgb(3, 130, 250), [] { InvertBlue(0); }), Rgb(3, 130, 5));
-    EXPECT_EQ(ApplyTo(Rgb(3, 130, 250), [] { InvertBlue(0); InvertBlue(0); }), Rgb(3, 130, 250));
+    EXPECT_EQ(ApplyTo(Rgb(3, 130, 250),
+                      [] {
+                          InvertBlue(0);
+                          InvertBlue(0);
+                      }),
+              Rgb(3, 130, 250));
 }
 
 TEST_F(ColourTest, HueSaturation)

@@ -79,7 +79,7 @@ TEST_F(NoiseTest, PlasmaWithoutFrequencyIsFlat)
     Plasma(2, 2, 0, 0, 30, 40);
     EXPECT_TRUE(AllEqual(2, Rgb(0, 0, 127)));
     Plasma(2, 0, 1, 0, 0, 0);
-    EXPECT_EQ(GetChannel(At(2, 5, 64), 0), 189u);  // 127 + 63 * sin(quarter turn)
+    EXPECT_EQ(GetChannel(At(2, 5, 64), 0), 189u); // 127 + 63 * sin(quarter turn)
 }
 
 TEST_F(NoiseTest, RadialSpotModes)
@@ -97,7 +97,7 @@ TEST_F(NoiseTest, RadialSpotModes)
     Fill(3, Rgb(0, 7, 0));
     RadialSpot(3, 1, 2, 233);
     EXPECT_EQ(At(3, 128, 128), Rgb(0, 7, 255));
-    EXPECT_EQ(At(3, 128, 178), Rgb(0, 7, 83));  // 255 - 2 * 1.71015625 * 50
+    EXPECT_EQ(At(3, 128, 178), Rgb(0, 7, 83)); // 255 - 2 * 1.71015625 * 50
 }
 
 TEST_F(NoiseTest, BitmapSetsOneBitPerPixel)

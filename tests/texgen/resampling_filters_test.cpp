@@ -6,8 +6,14 @@ using FilterTest = TexgenTest;
 
 namespace {
 
-std::vector<uint32_t> Snapshot(int layer) { return std::vector<uint32_t>(Layer(layer), Layer(layer) + LayerPixels); }
-bool Same(int layer, const std::vector<uint32_t>& pixels) { return std::equal(pixels.begin(), pixels.end(), Layer(layer)); }
+std::vector<uint32_t> Snapshot(int layer)
+{
+    return std::vector<uint32_t>(Layer(layer), Layer(layer) + LayerPixels);
+}
+bool Same(int layer, const std::vector<uint32_t>& pixels)
+{
+    return std::equal(pixels.begin(), pixels.end(), Layer(layer));
+}
 
 }
 
@@ -96,7 +102,7 @@ TEST_F(FilterTest, OffsetDifferenceReadsAlongTheRowMajorIndex)
     At(0, 2, 2) = Rgb(50, 5, 10);
     At(0, 255, 254) = Rgb(30, 30, 30);
     OffsetDifference(0, 2);
-    EXPECT_EQ(At(0, 0, 0), Rgb(40, 0, 0));  // partner at index 514
+    EXPECT_EQ(At(0, 0, 0), Rgb(40, 0, 0)); // partner at index 514
     EXPECT_EQ(At(0, 2, 2), Rgb(0, 5, 0));
     EXPECT_EQ(At(0, 253, 252), Rgb(20, 20, 20));
 }
@@ -128,7 +134,7 @@ TEST_F(FilterTest, DirectionalBlurSmearsAlongTheMapAngle)
 {
     Fill(0, 0u);
     At(0, 100, 100) = Rgb(0, 0, 255);
-    Fill(1, Rgb(64, 0, 0));  // quarter turn: along the row toward higher columns
+    Fill(1, Rgb(64, 0, 0)); // quarter turn: along the row toward higher columns
     DirectionalBlur(0, 1, 0, 4);
     // Pixels before the bright one along the row gather it; those after it do not.
     EXPECT_GT(At(0, 100, 96) & 255, 0u);
@@ -142,5 +148,5 @@ TEST_F(FilterTest, EmbossShowsHorizontalSlopes)
         for (int x = 0; x < LayerSize; ++x) At(0, y, x) = Rgb(uint32_t(x), 0, 255 - uint32_t(x));
     Emboss(0);
     EXPECT_EQ(At(0, 40, 40), Rgb(134, 128, 122));
-    EXPECT_EQ(At(0, 40, 0), Rgb(0, 128, 255));  // the wrap from 255 to 0 is a cliff
+    EXPECT_EQ(At(0, 40, 0), Rgb(0, 128, 255)); // the wrap from 255 to 0 is a cliff
 }

@@ -54,7 +54,10 @@ uint64_t Fnv1a(const std::vector<uint32_t>& pixels)
     return h;
 }
 
-uint32_t Pixel(const std::vector<uint32_t>& t, int row, int column) { return t[row * LayerSize + column]; }
+uint32_t Pixel(const std::vector<uint32_t>& t, int row, int column)
+{
+    return t[row * LayerSize + column];
+}
 
 }
 
@@ -63,7 +66,7 @@ TEST(TextureMachine, ShippedListGivesPinnedTextures)
     const Textures textures = RunList(std::vector<TextureProgram>(TextureProgramList, TextureProgramList + 9));
     ASSERT_EQ(textures.size(), 9u);
     const uint64_t expected[9] = {
-        14502475427145738686ull, 6547169075747729755ull, 16944185627513701461ull,
+        14502475427145738686ull, 6547169075747729755ull,  16944185627513701461ull,
         2394374576564121084ull,  14502475427145738686ull, 14502475427145738686ull,
         14502475427145738686ull, 14502475427145738686ull, 14612905006327113909ull,
     };
@@ -99,7 +102,8 @@ TEST(TextureMachine, EmptyAndBadPrograms)
     const std::vector<uint8_t> empty = Program({});
     const std::vector<uint8_t> badHeader = {'A', 'T', 'X', 1, 6, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<uint8_t> spot = Program({{4, 0, 0, 0, 0, 0, 0, 0, 0}});
-    const Textures t = RunList({{empty.data(), empty.size()}, {badHeader.data(), badHeader.size()}, {spot.data(), spot.size()}});
+    const Textures t =
+        RunList({{empty.data(), empty.size()}, {badHeader.data(), badHeader.size()}, {spot.data(), spot.size()}});
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0], std::vector<uint32_t>(LayerPixels, 0u));
     EXPECT_EQ(t[1], std::vector<uint32_t>(LayerPixels, 0u));
@@ -168,9 +172,14 @@ TEST(TextureMachine, ProgramsRunSideBySideGiveWhatEachGivesAlone)
     shortBitmap.resize(shortBitmap.size() + 100, 0xFF);
     const std::vector<uint8_t> badHeader = {'A', 'T', 'X', 1, 6, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<TextureProgram> list = {
-        {truncated.data(), truncated.size()}, TextureProgramList[2],    {badHeader.data(), badHeader.size()},
-        TextureProgramList[0],                {shortBitmap.data(), shortBitmap.size()}, TextureProgramList[8],
-        TextureProgramList[0],                TextureProgramList[1],
+        {truncated.data(), truncated.size()},
+        TextureProgramList[2],
+        {badHeader.data(), badHeader.size()},
+        TextureProgramList[0],
+        {shortBitmap.data(), shortBitmap.size()},
+        TextureProgramList[8],
+        TextureProgramList[0],
+        TextureProgramList[1],
     };
     Textures alone;
     size_t callsAlone = 0;
@@ -255,7 +264,8 @@ TEST(TextureMachine, CacheRoundTripKeepsEveryBit)
 
 TEST(TextureMachine, DumpWritesEveryTextureAsTgaAndPng)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vexilor_dump_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vexilor_dump_" + std::to_string(::getpid()));
     ASSERT_EQ(DumpTextures((dir / "out").string()), 0);
     const Textures textures = RunList(std::vector<TextureProgram>(TextureProgramList, TextureProgramList + 9));
     for (int n = 1; n <= 9; ++n) {

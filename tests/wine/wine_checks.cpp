@@ -43,8 +43,8 @@ std::string WindowsPath(const std::string& unixPath)
 
 std::string Describe(const ProcessResult& result)
 {
-    return "exit code " + std::to_string(result.exitCode) + (result.timedOut ? " (timed out)" : "") +
-           "\nstdout:\n" + result.out + "\nstderr:\n" + result.err;
+    return "exit code " + std::to_string(result.exitCode) + (result.timedOut ? " (timed out)" : "") + "\nstdout:\n" +
+           result.out + "\nstderr:\n" + result.err;
 }
 
 class WineChecks : public testing::Test {
@@ -71,7 +71,8 @@ protected:
         arguments.insert(arguments.begin(), VEXILOR_BINARY);
         // The reference run is not under test: its sanitizer's leak report is not wanted.
         return RunProcess(arguments,
-                          {{"VEXILOR_NO_MESSAGE_BOXES", "1"}, {"VEXILOR_DATA", VEXILOR_TEST_DATA_DIR},
+                          {{"VEXILOR_NO_MESSAGE_BOXES", "1"},
+                           {"VEXILOR_DATA", VEXILOR_TEST_DATA_DIR},
                            {"ASAN_OPTIONS", "detect_leaks=0"}},
                           linuxOutput_.path(), WineLimit);
     }

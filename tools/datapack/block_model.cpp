@@ -32,9 +32,15 @@ struct Run {
 
 // Vertex of corner (sx, sy, sz) lying on the face across axis `axis`:
 // the face coordinate is on the cube, the other two are pulled in by the bevel.
-int CornerVertex(int corner, int axis) { return corner * 3 + axis; }
+int CornerVertex(int corner, int axis)
+{
+    return corner * 3 + axis;
+}
 
-int Sign(int corner, int axis) { return (corner >> axis) & 1 ? 1 : -1; }
+int Sign(int corner, int axis)
+{
+    return (corner >> axis) & 1 ? 1 : -1;
+}
 
 uint8_t Quantise(float v)
 {
@@ -51,8 +57,7 @@ bool WriteBlockModel(const std::string& path)
     for (int corner = 0; corner < 8; ++corner)
         for (int axis = 0; axis < 3; ++axis) {
             auto& v = vertices[CornerVertex(corner, axis)];
-            for (int a = 0; a < 3; ++a)
-                v[a] = Sign(corner, a) * (a == axis ? kHalfSize : kHalfSize - kBevel);
+            for (int a = 0; a < 3; ++a) v[a] = Sign(corner, a) * (a == axis ? kHalfSize : kHalfSize - kBevel);
         }
 
     std::vector<Run> runs;
@@ -61,8 +66,9 @@ bool WriteBlockModel(const std::string& path)
         for (int side = 0; side < 2; ++side) {
             const int u = (axis + 1) % 3, w = (axis + 2) % 3;
             auto corner = [&](int su, int sw) { return (side << axis) | (su << u) | (sw << w); };
-            runs.push_back({4, {CornerVertex(corner(0, 0), axis), CornerVertex(corner(1, 0), axis),
-                                CornerVertex(corner(0, 1), axis), CornerVertex(corner(1, 1), axis)}});
+            runs.push_back({4,
+                            {CornerVertex(corner(0, 0), axis), CornerVertex(corner(1, 0), axis),
+                             CornerVertex(corner(0, 1), axis), CornerVertex(corner(1, 1), axis)}});
         }
     // Twelve bevelled edges, each a strip of four joining two faces.
     for (int along = 0; along < 3; ++along) {
@@ -71,8 +77,8 @@ bool WriteBlockModel(const std::string& path)
             for (int sb = 0; sb < 2; ++sb) {
                 const int c0 = (sa << a) | (sb << b);
                 const int c1 = c0 | (1 << along);
-                runs.push_back({4, {CornerVertex(c0, a), CornerVertex(c1, a), CornerVertex(c0, b),
-                                    CornerVertex(c1, b)}});
+                runs.push_back(
+                    {4, {CornerVertex(c0, a), CornerVertex(c1, a), CornerVertex(c0, b), CornerVertex(c1, b)}});
             }
     }
     // Eight corner triangles as fans of three.
@@ -96,8 +102,8 @@ bool WriteBlockModel(const std::string& path)
 
     Writer w;
     w.Raw("IDP2", 4);
-    for (int v : {8, 64, 64, frameSize, 0, static_cast<int>(vertices.size()), 1, triangles, commandWords, 1,
-                  headerSize, stOffset, trianglesOffset, framesOffset, commandsOffset, endOffset})
+    for (int v : {8, 64, 64, frameSize, 0, static_cast<int>(vertices.size()), 1, triangles, commandWords, 1, headerSize,
+                  stOffset, trianglesOffset, framesOffset, commandsOffset, endOffset})
         w.Int(v);
     w.Short(32);
     w.Short(32);

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-Rgb operator*(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb Mix(Rgb a, Rgb b, float t) { return a * (1.0f - t) + b * t; }
+Rgb operator*(Rgb c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k};
+}
+Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb Mix(Rgb a, Rgb b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
 
 void Canvas::Add(const Mask& mask, Rgb colour, float gain)
 {

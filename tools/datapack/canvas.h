@@ -48,14 +48,17 @@ struct Canvas {
     // Paints colour over what is there, with the mask as coverage; alpha too.
     void Over(const Mask& mask, Rgb colour, float opacity = 1.0f);
     // The same with a colour that varies over the screen.
-    template <class F> void OverShaded(const Mask& mask, F colourAt);
+    template <class F>
+    void OverShaded(const Mask& mask, F colourAt);
     // Fills every texel from a function of its screen position.
-    template <class F> void Shade(F colourAt);
+    template <class F>
+    void Shade(F colourAt);
     void SetOpaque();
     Picture ToPicture() const;
 };
 
-template <class F> void Canvas::Shade(F colourAt)
+template <class F>
+void Canvas::Shade(F colourAt)
 {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -65,7 +68,8 @@ template <class F> void Canvas::Shade(F colourAt)
         }
 }
 
-template <class F> void Canvas::OverShaded(const Mask& mask, F colourAt)
+template <class F>
+void Canvas::OverShaded(const Mask& mask, F colourAt)
 {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -82,7 +86,8 @@ template <class F> void Canvas::OverShaded(const Mask& mask, F colourAt)
 
 // Builds a mask from a signed distance in screen pixels (negative inside),
 // antialiased over one texel.
-template <class F> Mask ShapeMask(const Canvas& canvas, F distance)
+template <class F>
+Mask ShapeMask(const Canvas& canvas, F distance)
 {
     Mask mask = canvas.NewMask();
     const float edge = canvas.TexelScreenSize();

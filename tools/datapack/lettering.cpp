@@ -17,11 +17,8 @@ struct LoadedFace {
 };
 
 LoadedFace gFaces[] = {
-    {"DejaVuSans.ttf", {}, {}},
-    {"DejaVuSans-Bold.ttf", {}, {}},
-    {"DejaVuSans-ExtraLight.ttf", {}, {}},
-    {"DejaVuSansMono.ttf", {}, {}},
-    {"DejaVuSerif-Bold.ttf", {}, {}},
+    {"DejaVuSans.ttf", {}, {}},     {"DejaVuSans-Bold.ttf", {}, {}},  {"DejaVuSans-ExtraLight.ttf", {}, {}},
+    {"DejaVuSansMono.ttf", {}, {}}, {"DejaVuSerif-Bold.ttf", {}, {}},
 };
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>* data)

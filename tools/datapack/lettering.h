@@ -10,8 +10,8 @@ bool LoadFaces(std::string* error);
 
 struct TextStyle {
     Face face = Face::SansBold;
-    float height = 60.0f;   // screen pixels from baseline to the top of a capital
-    float tracking = 0.0f;  // extra screen pixels between letters
+    float height = 60.0f;  // screen pixels from baseline to the top of a capital
+    float tracking = 0.0f; // extra screen pixels between letters
     float widthScale = 1.0f;
 };
 

@@ -67,7 +67,10 @@ int main(int argc, char** argv)
     std::vector<char> picturesOk(pictureWorkers, 1);
     std::vector<std::thread> pictures;
     for (int w = 0; w < pictureWorkers; ++w)
-        pictures.emplace_back([&, w] { picturesOk[static_cast<size_t>(w)] = WritePictures(dir, w, pictureWorkers, &pictureErrors[static_cast<size_t>(w)]); });
+        pictures.emplace_back([&, w] {
+            picturesOk[static_cast<size_t>(w)] =
+                WritePictures(dir, w, pictureWorkers, &pictureErrors[static_cast<size_t>(w)]);
+        });
     const bool modelOk = WriteBlockModel(dir + "/block1.md2");
     for (std::thread& t : pictures) t.join();
     pictureSeconds = SecondsSince(started);

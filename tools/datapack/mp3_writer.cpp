@@ -34,7 +34,8 @@ bool Mp3Encoder::Write(const int16_t* pcm, size_t frames)
         const int n = static_cast<int>(std::min(kChunkFrames, frames - at));
         const int bytes = lame_encode_buffer_interleaved(gf_, const_cast<short*>(pcm + at * 2), n, out_.data(),
                                                          static_cast<int>(out_.size()));
-        ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
+        ok_ =
+            bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
     }
     return ok_;
 }
@@ -43,7 +44,8 @@ bool Mp3Encoder::Finish(std::string* error)
 {
     if (ok_) {
         const int bytes = lame_encode_flush(gf_, out_.data(), static_cast<int>(out_.size()));
-        ok_ = bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
+        ok_ =
+            bytes >= 0 && std::fwrite(out_.data(), 1, static_cast<size_t>(bytes), file_) == static_cast<size_t>(bytes);
     }
     if (ok_) lame_mp3_tags_fid(gf_, file_);
     ok_ = std::fclose(file_) == 0 && ok_;

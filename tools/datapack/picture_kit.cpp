@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-void GlowText(Canvas& canvas, const std::string& text, float cx, float cy, const TextStyle& style, Rgb top,
-              Rgb bottom, Rgb glow, float glowRadius, float glowGain)
+void GlowText(Canvas& canvas, const std::string& text, float cx, float cy, const TextStyle& style, Rgb top, Rgb bottom,
+              Rgb glow, float glowRadius, float glowGain)
 {
     const Mask mask = TextMask(canvas, text, cx, cy, style);
     canvas.Add(Blur(mask, glowRadius), glow, glowGain);

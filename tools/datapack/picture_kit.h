@@ -5,8 +5,8 @@
 #include "lettering.h"
 
 // Lettering with a two-tone vertical gradient fill and a soft coloured glow.
-void GlowText(Canvas& canvas, const std::string& text, float cx, float cy, const TextStyle& style, Rgb top,
-              Rgb bottom, Rgb glow, float glowRadius = 18.0f, float glowGain = 1.0f);
+void GlowText(Canvas& canvas, const std::string& text, float cx, float cy, const TextStyle& style, Rgb top, Rgb bottom,
+              Rgb glow, float glowRadius = 18.0f, float glowGain = 1.0f);
 
 // A glowing line drawing: the shape in `core`, a halo in `glow`.
 void GlowShape(Canvas& canvas, const Mask& shape, Rgb core, Rgb glow, float glowRadius, float glowGain = 1.0f);

@@ -109,7 +109,8 @@ void Rings(Canvas& c)
 {
     const Mask rings = ShapeMask(c, [](float x, float y) {
         float d = 1e9f;
-        for (int i = 1; i <= 6; ++i) d = std::fmin(d, RingDistance(x, y, kCentreX, kCentreY, i * 38.0f, i == 6 ? 2.5f : 1.2f));
+        for (int i = 1; i <= 6; ++i)
+            d = std::fmin(d, RingDistance(x, y, kCentreX, kCentreY, i * 38.0f, i == 6 ? 2.5f : 1.2f));
         const float a = std::atan2(y - kCentreY, x - kCentreX), r = std::hypot(x - kCentreX, y - kCentreY);
         const float spoke = std::fabs(std::remainder(a, kPi / 12)) * r - 1.0f;
         if (r > 240 && r < 300) d = std::fmin(d, spoke);
@@ -120,9 +121,11 @@ void Rings(Canvas& c)
 
 void Presents(Canvas& c)
 {
-    GlowText(c, "korvath", kCentreX, 215, Style(Face::SansBold, 64, 10), kWhite, {1.0f, 0.6f, 0.9f}, kMagenta, 20, 1.2f);
+    GlowText(c, "korvath", kCentreX, 215, Style(Face::SansBold, 64, 10), kWhite, {1.0f, 0.6f, 0.9f}, kMagenta, 20,
+             1.2f);
     const Mask rule = ShapeMask(c, [](float x, float y) {
-        return std::fmin(SegmentDistance(x, y, 130, 268, 290, 268, 0.8f), SegmentDistance(x, y, 350, 268, 510, 268, 0.8f));
+        return std::fmin(SegmentDistance(x, y, 130, 268, 290, 268, 0.8f),
+                         SegmentDistance(x, y, 350, 268, 510, 268, 0.8f));
     });
     GlowShape(c, rule, kWhite, kMagenta, 10);
     GlowText(c, "presents", kCentreX, 300, Style(Face::SansLight, 26, 12), kWhite, kWhite, kMagenta, 10, 0.8f);
@@ -207,7 +210,8 @@ void Equaliser(Canvas& c)
         return std::fmax(std::fmin(bottom, top), -segment);
     });
     c.Add(Blur(shape, 14), {0.2f, 0.9f, 0.6f}, 0.9f);
-    c.OverShaded(shape, [](float, float y) { return Mix(kGreen, kCyan, Smoothstep(470, 280, y)) * (y < 80 ? 0.5f : 1.0f); });
+    c.OverShaded(shape,
+                 [](float, float y) { return Mix(kGreen, kCyan, Smoothstep(470, 280, y)) * (y < 80 ? 0.5f : 1.0f); });
 }
 
 void Onward(Canvas& c)
@@ -297,7 +301,8 @@ void GridHorizon(Canvas& c)
         const float grid = Smoothstep(sharp, 1.0f, std::fmax(lineZ, lineX)) * Smoothstep(0.0f, 0.15f, depth);
         return Mix({0.04f, 0.0f, 0.06f}, {0.12f, 0.0f, 0.15f}, depth) + Rgb{1.0f, 0.25f, 0.85f} * grid;
     });
-    const Mask horizonLine = ShapeMask(c, [&](float x, float y) { return SegmentDistance(x, y, -10, horizon, 650, horizon, 1.0f); });
+    const Mask horizonLine =
+        ShapeMask(c, [&](float x, float y) { return SegmentDistance(x, y, -10, horizon, 650, horizon, 1.0f); });
     GlowShape(c, horizonLine, {1.0f, 0.8f, 1.0f}, kMagenta, 30, 1.2f);
     Stars(c, 0.002f, 61, 0.7f);
 }
@@ -307,7 +312,9 @@ void PolygonBeat(Canvas& c, int sides, float rotation, Rgb hue, int count, float
     const Mask shape = ShapeMask(c, [&](float x, float y) {
         float d = 1e9f;
         for (int i = 0; i < count; ++i)
-            d = std::fmin(d, std::fabs(RegularPolygonDistance(x, y, kCentreX, kCentreY, 190 - i * spacing, sides, rotation + i * 0.15f)) - 1.8f);
+            d = std::fmin(d, std::fabs(RegularPolygonDistance(x, y, kCentreX, kCentreY, 190 - i * spacing, sides,
+                                                              rotation + i * 0.15f)) -
+                                 1.8f);
         return d;
     });
     GlowShape(c, shape, kWhite, hue, 22, 1.3f);
@@ -331,7 +338,8 @@ void CircleBeat(Canvas& c)
 {
     const Mask shape = ShapeMask(c, [](float x, float y) {
         float d = 1e9f;
-        for (int i = 0; i < 7; ++i) d = std::fmin(d, RingDistance(x, y, kCentreX, kCentreY, 30 + i * 30.0f, 1.0f + (i % 3)));
+        for (int i = 0; i < 7; ++i)
+            d = std::fmin(d, RingDistance(x, y, kCentreX, kCentreY, 30 + i * 30.0f, 1.0f + (i % 3)));
         return d;
     });
     GlowShape(c, shape, kWhite, kMagenta, 20, 1.2f);
@@ -364,13 +372,12 @@ void Starburst(Canvas& c)
 const std::vector<PictureSpec>& PictureSpecs()
 {
     static const std::vector<PictureSpec> specs = {
-        {1, 512, false, 24},  {2, 512, true, 32},   {3, 512, true, 32},   {4, 256, false, 24},
-        {5, 512, true, 24},   {6, 512, true, 24},   {7, 512, true, 24},   {8, 512, true, 32},
-        {9, 256, false, 24},  {10, 512, true, 24},  {11, 512, true, 24},  {12, 512, true, 32},
-        {13, 512, true, 24},  {14, 512, true, 32},  {15, 512, true, 24},  {16, 256, true, 24},
-        {17, 512, false, 24}, {18, 512, false, 32}, {19, 512, true, 24},  {20, 512, false, 32},
-        {21, 512, true, 32},  {22, 512, false, 24}, {23, 512, true, 24},  {24, 512, true, 32},
-        {25, 512, false, 24}, {26, 512, true, 32},  {27, 512, true, 24},  {28, 512, false, 32},
+        {1, 512, false, 24}, {2, 512, true, 32},   {3, 512, true, 32},   {4, 256, false, 24}, {5, 512, true, 24},
+        {6, 512, true, 24},  {7, 512, true, 24},   {8, 512, true, 32},   {9, 256, false, 24}, {10, 512, true, 24},
+        {11, 512, true, 24}, {12, 512, true, 32},  {13, 512, true, 24},  {14, 512, true, 32}, {15, 512, true, 24},
+        {16, 256, true, 24}, {17, 512, false, 24}, {18, 512, false, 32}, {19, 512, true, 24}, {20, 512, false, 32},
+        {21, 512, true, 32}, {22, 512, false, 24}, {23, 512, true, 24},  {24, 512, true, 32}, {25, 512, false, 24},
+        {26, 512, true, 32}, {27, 512, true, 24},  {28, 512, false, 32},
     };
     return specs;
 }
@@ -411,7 +418,8 @@ Picture ComposePicture(const PictureSpec& spec)
     }
     // Pictures drawn with the alpha blend need alpha where they are lit; the
     // rest carry the same alpha so that the pack exercises the 32-bit reader.
-    if (spec.bits == 32) AlphaFromBrightness(c, spec.number == 3 || spec.number == 20 ? 1.4f : spec.number == 18 ? 2.0f : 1.0f);
+    if (spec.bits == 32)
+        AlphaFromBrightness(c, spec.number == 3 || spec.number == 20 ? 1.4f : spec.number == 18 ? 2.0f : 1.0f);
     return c.ToPicture();
 }
 

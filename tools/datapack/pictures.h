@@ -6,10 +6,10 @@
 
 // How one picture of the pack is stored.
 struct PictureSpec {
-    int number;      // 1..28, the file name
-    int size;        // power-of-two width and height
-    bool runLength;  // type 10 rather than type 2
-    int bits;        // 24 or 32
+    int number;     // 1..28, the file name
+    int size;       // power-of-two width and height
+    bool runLength; // type 10 rather than type 2
+    int bits;       // 24 or 32
 };
 
 const std::vector<PictureSpec>& PictureSpecs();

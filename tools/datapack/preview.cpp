@@ -66,7 +66,8 @@ bool ContactSheet(const std::string& dataDir, const std::string& outDir, std::st
         style.face = Face::Mono;
         style.height = 10.0f * kScreenHeight / height;
         style.widthScale = static_cast<float>(height) / width * kScreenWidth / kScreenHeight;
-        const Mask text = TextMask(labels, label, (left + 60) * kScreenWidth / width, (top - 10) * kScreenHeight / height, style);
+        const Mask text =
+            TextMask(labels, label, (left + 60) * kScreenWidth / width, (top - 10) * kScreenHeight / height, style);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 if (text.at(x, y) > 0.3f) Put(sheet, width, x, y, {1, 1, 1});
@@ -115,15 +116,17 @@ bool LoudnessPlot(const std::string& dataDir, const std::string& outDir, std::st
 
     std::printf("segment  from      below     mean peak  max peak  rms dBFS\n");
     for (int s = 0; s < 13; ++s) {
-        const size_t from = static_cast<size_t>(kSegmentStarts[s] / 0.02), below = static_cast<size_t>(kSegmentStarts[s + 1] / 0.02);
+        const size_t from = static_cast<size_t>(kSegmentStarts[s] / 0.02),
+                     below = static_cast<size_t>(kSegmentStarts[s + 1] / 0.02);
         double sum = 0, energy = 0;
         float maxPeak = 0;
-        for (size_t i = from; i < below && i < peaks.size(); ++i) sum += peaks[i], maxPeak = std::max(maxPeak, peaks[i]);
+        for (size_t i = from; i < below && i < peaks.size(); ++i)
+            sum += peaks[i], maxPeak = std::max(maxPeak, peaks[i]);
         for (size_t i = from * window; i < below * window && i < left.size(); ++i) energy += double(left[i]) * left[i];
         const double count = static_cast<double>(below - from);
         const double rms = std::sqrt(energy / (count * window)) / 32768.0;
-        std::printf("%7d  %8.3f  %8.3f  %9.3f  %8.3f  %8.1f\n", s + 1, kSegmentStarts[s], kSegmentStarts[s + 1], sum / count,
-                    maxPeak, 20 * std::log10(std::max(rms, 1e-9)));
+        std::printf("%7d  %8.3f  %8.3f  %9.3f  %8.3f  %8.1f\n", s + 1, kSegmentStarts[s], kSegmentStarts[s + 1],
+                    sum / count, maxPeak, 20 * std::log10(std::max(rms, 1e-9)));
     }
     return true;
 }

@@ -13,14 +13,16 @@
 #include <sstream>
 #include <thread>
 
-
 namespace {
 
 // Bars where the show's segments begin (segment n starts at kSegmentBar[n-1]).
 constexpr int kSegmentBar[] = {0, 16, 32, 36, 44, 46, 54, 62, 63, 71, 73, 81, 97};
 constexpr int kLastBar = 102;
 
-double At(int bar, double beat) { return bar * kBarSeconds + beat * kBeatSeconds; }
+double At(int bar, double beat)
+{
+    return bar * kBarSeconds + beat * kBeatSeconds;
+}
 
 bool InSegment(int bar, int segment)
 {
@@ -40,14 +42,17 @@ const Chord kChords[4] = {
     {36, {55, 60, 64, 67}},
     {43, {55, 59, 62, 67}},
 };
-const Chord& ChordOf(int bar) { return kChords[(bar / 2) % 4]; }
+const Chord& ChordOf(int bar)
+{
+    return kChords[(bar / 2) % 4];
+}
 
 // Lead phrases, one per chord: "note:eighths", "-" rests.
 const char* const kLeadPhrases[2][4] = {
     {"E5:3 D5:1 C5:2 A4:2 C5:2 D5:2 E5:4", "F5:3 E5:1 C5:2 A4:2 C5:4 A4:2 G4:2",
      "G5:3 E5:1 C5:2 E5:2 G5:2 A5:2 G5:2 E5:2", "D5:3 B4:1 G4:2 B4:2 D5:4 E5:4"},
-    {"A5:2 G5:2 E5:2 C5:2 E5:4 -:2 D5:2", "C5:2 A4:2 C5:2 F5:2 E5:4 -:2 C5:2",
-     "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4", "D5:2 G5:2 B5:4 A5:2 G5:2 D5:2 B4:2"},
+    {"A5:2 G5:2 E5:2 C5:2 E5:4 -:2 D5:2", "C5:2 A4:2 C5:2 F5:2 E5:4 -:2 C5:2", "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4",
+     "D5:2 G5:2 B5:4 A5:2 G5:2 D5:2 B4:2"},
 };
 
 int ParsePitch(const std::string& name)
@@ -64,7 +69,8 @@ int ParsePitch(const std::string& name)
 struct Arranger {
     std::vector<Note> notes;
 
-    void Add(double time, double length, Voice voice, int pitch, float velocity, float brightness = 1.0f, float pan = 0.0f)
+    void Add(double time, double length, Voice voice, int pitch, float velocity, float brightness = 1.0f,
+             float pan = 0.0f)
     {
         Note n{time, length, voice};
         n.pitch = pitch;
@@ -109,7 +115,8 @@ struct Arranger {
     void Pad(int bar, float velocity, float brightness)
     {
         if (bar % 2) return;
-        for (int pitch : ChordOf(bar).pad) Add(At(bar, 0), 2 * kBarSeconds - 0.1, Voice::Pad, pitch, velocity, brightness);
+        for (int pitch : ChordOf(bar).pad)
+            Add(At(bar, 0), 2 * kBarSeconds - 0.1, Voice::Pad, pitch, velocity, brightness);
     }
     void GatedPad(int bar, float velocity, float brightness, int eighths)
     {
@@ -140,8 +147,8 @@ struct Arranger {
             const size_t colon = token.find(':');
             const int length = std::stoi(token.substr(colon + 1));
             if (token[0] != '-')
-                Add(At(bar, eighth * 0.5), length * kBeatSeconds * 0.5 - 0.03, Voice::Lead, ParsePitch(token.substr(0, colon)),
-                    velocity, 0.8f, 0.1f);
+                Add(At(bar, eighth * 0.5), length * kBeatSeconds * 0.5 - 0.03, Voice::Lead,
+                    ParsePitch(token.substr(0, colon)), velocity, 0.8f, 0.1f);
             eighth += length;
         }
     }
@@ -179,7 +186,8 @@ std::vector<Note> ArrangeSong()
             if (bar < 20) {
                 // The build under the title: louder every beat, a roll that tightens.
                 const float build = (bar - 16) / 4.0f;
-                for (int beat = 0; beat < 4; ++beat) a.Add(At(bar, beat), 0, Voice::Kick, 0, 0.15f + 0.85f * (build + beat / 16.0f));
+                for (int beat = 0; beat < 4; ++beat)
+                    a.Add(At(bar, beat), 0, Voice::Kick, 0, 0.15f + 0.85f * (build + beat / 16.0f));
                 const int perBeat = bar < 18 ? 1 : bar == 18 ? 2 : 4;
                 for (int hit = 0; hit < 4 * perBeat; ++hit)
                     a.Add(At(bar, hit / static_cast<double>(perBeat)), 0, Voice::Clap, 0,
@@ -382,7 +390,8 @@ bool WriteSong(const std::vector<Note>& notes, const std::string& path, std::str
                 if (nextToRender >= count) return;
                 k = nextToRender++;
             }
-            auto stretch = std::make_unique<Stretch>(RenderStretch(notes, k * stretchFrames, std::min(frames, (k + 1) * stretchFrames)));
+            auto stretch = std::make_unique<Stretch>(
+                RenderStretch(notes, k * stretchFrames, std::min(frames, (k + 1) * stretchFrames)));
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 rendered[k] = std::move(stretch);

@@ -7,7 +7,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-double NoteFrequency(double pitch) { return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0); }
+double NoteFrequency(double pitch)
+{
+    return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0);
+}
 
 struct Noise {
     uint32_t state;
@@ -81,7 +84,10 @@ struct Decay {
     }
 };
 
-float Attack(double t, double seconds) { return t >= seconds ? 1.0f : static_cast<float>(t / seconds); }
+float Attack(double t, double seconds)
+{
+    return t >= seconds ? 1.0f : static_cast<float>(t / seconds);
+}
 
 // Linear release after the note's length.
 float Release(double t, double length, double seconds)
@@ -174,7 +180,8 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windo
             break;
         }
         case Voice::Bass: {
-            if (retune) filters[0].Set(static_cast<float>(150.0 + 1600.0 * note.brightness * std::exp(-t / 0.07)), 0.45f);
+            if (retune)
+                filters[0].Set(static_cast<float>(150.0 + 1600.0 * note.brightness * std::exp(-t / 0.07)), 0.45f);
             const float osc = saws[0].Next(frequency) * 0.6f + saws[1].Next(frequency * 1.005) * 0.4f;
             phase += kTwoPi * frequency / kSampleRate;
             const float sub = static_cast<float>(std::sin(phase)) * 0.6f;
@@ -196,23 +203,30 @@ void RenderNote(const Note& note, uint32_t seed, StereoBuffer& out, size_t windo
             break;
         }
         case Voice::Arp: {
-            if (retune) filters[0].Set(static_cast<float>(350.0 + 3200.0 * note.brightness * std::exp(-t / 0.09)), 0.5f);
+            if (retune)
+                filters[0].Set(static_cast<float>(350.0 + 3200.0 * note.brightness * std::exp(-t / 0.09)), 0.5f);
             const float pulse = saws[0].Next(frequency) - saws[1].Next(frequency);
-            mono = filters[0].Run(pulse) * static_cast<float>(decays[0].Next(0.16)) * Release(t, note.length, 0.05) * 0.7f;
+            mono =
+                filters[0].Run(pulse) * static_cast<float>(decays[0].Next(0.16)) * Release(t, note.length, 0.05) * 0.7f;
             break;
         }
         case Voice::Lead: {
             if (retune) filters[0].Set(1200.0f + 2400.0f * note.brightness, 0.3f);
-            const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.15) * 4));
-            const float osc = saws[0].Next(frequency * vibrato) * 0.5f + saws[1].Next(frequency * vibrato * 1.003) * 0.5f +
-                              (saws[2].Next(frequency * vibrato * 2.0) - saws[3].Next(frequency * vibrato * 2.0)) * 0.15f;
+            const double vibrato =
+                1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.15) * 4));
+            const float osc =
+                saws[0].Next(frequency * vibrato) * 0.5f + saws[1].Next(frequency * vibrato * 1.003) * 0.5f +
+                (saws[2].Next(frequency * vibrato * 2.0) - saws[3].Next(frequency * vibrato * 2.0)) * 0.15f;
             mono = filters[0].Run(osc) * Attack(t, 0.012) * Release(t, note.length, 0.2) * 0.55f;
             break;
         }
         case Voice::Stab: {
-            if (retune) filters[0].Set(static_cast<float>(500.0 + 5000.0 * note.brightness * std::exp(-t / 0.12)), 0.35f);
-            const float osc = saws[0].Next(frequency * 0.997) + saws[1].Next(frequency * 1.003) + saws[2].Next(frequency * 2.0) * 0.3f;
-            mono = filters[0].Run(osc) * static_cast<float>(decays[0].Next(0.22)) * Release(t, note.length, 0.1) * 0.35f;
+            if (retune)
+                filters[0].Set(static_cast<float>(500.0 + 5000.0 * note.brightness * std::exp(-t / 0.12)), 0.35f);
+            const float osc = saws[0].Next(frequency * 0.997) + saws[1].Next(frequency * 1.003) +
+                              saws[2].Next(frequency * 2.0) * 0.3f;
+            mono =
+                filters[0].Run(osc) * static_cast<float>(decays[0].Next(0.22)) * Release(t, note.length, 0.1) * 0.35f;
             break;
         }
         case Voice::Hit: {
@@ -320,8 +334,7 @@ void Reverb::Process(const StereoBuffer& send, StereoBuffer& out, float wet)
 
 Echo::Echo(double delaySeconds)
     : left_(static_cast<size_t>(delaySeconds * kSampleRate), 0.0f), right_(left_.size(), 0.0f)
-{
-}
+{}
 
 void Echo::Process(StereoBuffer& bus, float feedback, float wet)
 {

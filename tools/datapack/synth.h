@@ -12,7 +12,7 @@ struct Note {
     double time;
     double length;
     Voice voice;
-    int pitch = 0;           // MIDI note number for the pitched voices
+    int pitch = 0; // MIDI note number for the pitched voices
     float velocity = 1.0f;
     float brightness = 1.0f; // filter opening, 0..1
     float pan = 0.0f;        // -1 left .. 1 right

@@ -34,8 +34,7 @@ void EncodeRunLength(std::vector<uint8_t>& out, const std::vector<const uint8_t*
             continue;
         }
         size_t raw = 1;
-        while (i + raw < n && raw < 128 &&
-               !(i + raw + 1 < n && SamePixel(pixels[i + raw], pixels[i + raw + 1], bytes)))
+        while (i + raw < n && raw < 128 && !(i + raw + 1 < n && SamePixel(pixels[i + raw], pixels[i + raw + 1], bytes)))
             ++raw;
         out.push_back(static_cast<uint8_t>(raw - 1));
         for (size_t k = 0; k < raw; ++k) AppendPixel(out, pixels[i + k], bytes);

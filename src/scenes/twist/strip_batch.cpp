@@ -44,8 +44,8 @@ void Multiply(const float* a, const float* b, float* product)
 {
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
-            product[col * 4 + row] = a[row] * b[col * 4] + a[4 + row] * b[col * 4 + 1] +
-                                     a[8 + row] * b[col * 4 + 2] + a[12 + row] * b[col * 4 + 3];
+            product[col * 4 + row] = a[row] * b[col * 4] + a[4 + row] * b[col * 4 + 1] + a[8 + row] * b[col * 4 + 2] +
+                                     a[12 + row] * b[col * 4 + 3];
         }
     }
 }
@@ -99,8 +99,8 @@ bool Invert(const float* m, double* inverse)
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     const double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0.0 || !std::isfinite(det)) return false;
     for (int i = 0; i < 16; ++i) inverse[i] = inv[i] / det;
@@ -113,8 +113,8 @@ bool KeepsDistances(const float* m)
 {
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            const double dot = double(m[i * 4]) * m[j * 4] + double(m[i * 4 + 1]) * m[j * 4 + 1] +
-                               double(m[i * 4 + 2]) * m[j * 4 + 2];
+            const double dot =
+                double(m[i * 4]) * m[j * 4] + double(m[i * 4 + 1]) * m[j * 4 + 1] + double(m[i * 4 + 2]) * m[j * 4 + 2];
             if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > 1e-4) return false;
         }
     }
@@ -227,8 +227,8 @@ bool ShowsInFrustum(const Polygon& polygon)
 
 // Adds the faces of `box` that show in strip `strip`, whose rows lie
 // between the clip-space planes y = low * w and y = high * w.
-void AddBox(const TwistBox& box, int strip, const StripMatrices& m, const FrameView& frame, float low,
-            float high, StripBatch& batch)
+void AddBox(const TwistBox& box, int strip, const StripMatrices& m, const FrameView& frame, float low, float high,
+            StripBatch& batch)
 {
     // Corner c has the sign +1 on axis k when bit k of c is set.
     ClipVertex corners[8];

@@ -36,9 +36,9 @@ struct StripBatch {
         int count;
         int strip;
     };
-    StripVertices triangles;  // clipped to their strips' rows
-    std::vector<Run> runs;    // one per texture, in the order the boxes first use it
-    StripVertices nearCut;    // whole faces, four corners each, for GL_QUADS
+    StripVertices triangles;      // clipped to their strips' rows
+    std::vector<Run> runs;        // one per texture, in the order the boxes first use it
+    StripVertices nearCut;        // whole faces, four corners each, for GL_QUADS
     std::vector<Run> nearCutRuns; // in run order, then strip order
 };
 

@@ -63,8 +63,7 @@ bool StripScissorArray::create()
     if (!ok) {
         if (linked) glDeleteProgram(linked);
         // A driver that refuses the shader leaves an error behind; the show goes on without it.
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
         return false;
     }
     program = linked;

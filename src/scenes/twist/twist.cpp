@@ -107,8 +107,10 @@ bool TwistBatchedThisFrame(const TwistShape& shape)
 void DrawTwist(const TwistShape& shape, float phase, bool batched)
 {
     lastFramePath = !batched ? TwistPath::Plain : scissorArray.ready() ? TwistPath::Fastest : TwistPath::Batched;
-    if (batched) DrawBatchedTwist(shape, phase);
-    else DrawScanlineTwist(shape.list, phase);
+    if (batched)
+        DrawBatchedTwist(shape, phase);
+    else
+        DrawScanlineTwist(shape.list, phase);
 }
 
 void DrawScanlineTwist(unsigned list, float phase)
