@@ -54,6 +54,18 @@ void ReportPosition(const char* what)
     std::fflush(stdout);
 }
 
+// Set when the shown size changes; the next present reports "shown" once the
+// picture at the new size is on the window (a "resize" line comes before it).
+bool newSizeToShow = false;
+
+void Present(Window& window)
+{
+    window.present();
+    if (!newSizeToShow) return;
+    newSizeToShow = false;
+    Report("shown");
+}
+
 // 0: the viewer cancelled or closed the chooser; -1: no window could be made.
 // The chooser opens on the row picked last time (kept in `memoryFolder`).
 int AskForMode(const std::string& memoryFolder)
@@ -207,7 +219,7 @@ public:
                 continue;
             }
             if (paused_) {
-                if (showAgain) window_.present();
+                if (showAgain) Present(window_);
                 continue;
             }
             const uint32_t now = tickMilliseconds();
@@ -245,6 +257,7 @@ private:
         SetDisplaySize(window_);
         ResizeScene();
         Report("resize");
+        newSizeToShow = true;
         return true;
     }
 
@@ -358,7 +371,7 @@ int RunLiveShow(const LiveOptions& options)
     }
     SetDisplaySize(window);
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { window.present(); }, ShowTicks, PrimaryDisplayRefreshSeconds()});
+    SetFrameHost(FrameHost{[&window] { Present(window); }, ShowTicks, PrimaryDisplayRefreshSeconds()});
 
     // Loading on the virtual clock, so that the song starts only once the
     // persistent state is primed for the starting time.

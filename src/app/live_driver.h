@@ -9,7 +9,7 @@
 struct LiveOptions {
     int mode = 0;                   // 1..9: a chooser row; 0: ask with the chooser
     double start = 0.0;             // seconds of music to start at
-    bool report = false;            // print "mode", "resize", "playing", "ended" lines on stdout (tests)
+    bool report = false;            // print "mode", "resize", "shown", "playing", "ended" lines on stdout (tests)
     bool loop = false;              // start again from 0 at the end instead of ending
     bool vsync = false;             // wait for the display's refresh when presenting
     std::string choiceMemoryFolder; // where the chooser keeps its last choice ("" = nowhere)

@@ -135,7 +135,9 @@ protected:
     }
 
     // Shoots the window until two shots a moment apart agree (it has drawn
-    // what it was asked to), within a generous limit.
+    // what it was asked to), within a generous limit. Only for a picture held
+    // still (the chooser, a paused show): a playing show's shots agree only
+    // while a frame is late.
     Screenshot SteadyShot(const std::string& window)
     {
         Screenshot last = Shoot(window);
@@ -431,54 +433,68 @@ TEST_F(ViewerKeys, SpaceHoldsPictureAndMusicAndTabShowsOneLine)
     EscapeEnds(*show, window);
 }
 
-// Off in the suite until it holds on a loaded machine: in two full parallel
-// runs the screenshot after the first switch back to full screen read black
-// and the window was not found again (it passes run alone). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(ViewerKeys, DISABLED_F11AndAltEnterSwitchBetweenWindowAndFullScreen)
+// Switching while the show plays, then while it is paused. After a switch the
+// show reports the new size ("resize") and, once it has presented its first
+// picture at that size, "shown"; when its event loop answers after that, the X
+// server has taken in everything the show sent before, so one shot sees that
+// picture (paused) or a later one (playing). The show is never waited on to
+// stand still while it plays: its pictures change all the time, or stay the
+// same only while a frame is late.
+TEST_F(ViewerKeys, F11AndAltEnterSwitchBetweenWindowAndFullScreen)
 {
     auto show = StartWithData({"--windowed", "--start", "60"});
     const std::string window = PlayingWindow(*show);
     ASSERT_FALSE(window.empty());
+    const Geometry fullScreen{0, 0, ScreenWidth, ScreenHeight};
+    const Geometry centred{(ScreenWidth - 800) / 2, (ScreenHeight - 600) / 2, 800, 600};
     const struct {
+        bool paused; // switched while paused (Space pauses before the first such step)
         std::vector<const char*> keys;
         const char* size;
         Geometry geometry;
+        int bars; // black rows above and below the picture: 1280x960 on 1280x1024
     } steps[] = {
-        {{"F11"}, "1280x960 fullscreen", {0, 0, ScreenWidth, ScreenHeight}},
-        {{"Alt_L", "Return"}, "800x600 windowed", {-1, -1, 800, 600}},
-        {{"Alt_L", "KP_Enter"}, "1280x960 fullscreen", {0, 0, ScreenWidth, ScreenHeight}},
-        {{"F11"}, "800x600 windowed", {-1, -1, 800, 600}},
+        {false, {"F11"}, "1280x960 fullscreen", fullScreen, 32},
+        {false, {"Alt_L", "Return"}, "800x600 windowed", centred, 0},
+        {true, {"Alt_L", "KP_Enter"}, "1280x960 fullscreen", fullScreen, 32},
+        {true, {"F11"}, "800x600 windowed", centred, 0},
     };
+    long long pausedAt = -1;
+    int switches = 0;
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.size);
-        SendKeys(window, step.keys);
-        ASSERT_TRUE(WaitForLine(*show, std::string("resize ") + step.size, 120)) << show->outputSoFar();
-        Geometry g = GeometryOf(window);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while ((g.width != step.geometry.width || g.height != step.geometry.height) &&
-               std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            g = GeometryOf(window);
+        SCOPED_TRACE(std::string(step.size) + (step.paused ? ", paused" : ", playing"));
+        if (step.paused && pausedAt < 0) {
+            SendKey(window, "space");
+            pausedAt = WaitForPosition(*show, "paused");
+            ASSERT_GT(pausedAt, static_cast<long long>(60 * BytesPerSecond)) << show->outputSoFar();
         }
+        SendKeys(window, step.keys);
+        ++switches;
+        ASSERT_EQ(WaitForNthLine(*show, "resize", switches), step.size) << show->outputSoFar();
+        ASSERT_EQ(WaitForNthLine(*show, "shown", switches), step.size) << show->outputSoFar();
+        ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
+        const Geometry g = GeometryOf(window);
+        EXPECT_EQ(g.x, step.geometry.x);
+        EXPECT_EQ(g.y, step.geometry.y);
         EXPECT_EQ(g.width, step.geometry.width);
         EXPECT_EQ(g.height, step.geometry.height);
-        if (step.geometry.x >= 0) {
-            EXPECT_EQ(g.x, step.geometry.x);
-            EXPECT_EQ(g.y, step.geometry.y);
-            // 1280x960 on 1280x1024: 32 black rows above and below a picture.
-            const Screenshot shot = SteadyShot(window);
-            EXPECT_EQ(Brightest(shot, 0, 0, g.width, 32), 0);
-            EXPECT_EQ(Brightest(shot, 0, g.height - 32, g.width, g.height), 0);
-            EXPECT_GT(Brightest(shot, 0, 32, g.width, g.height - 32), 40);
+        const Screenshot shot = Shoot(window);
+        Keep("switch-" + std::to_string(switches), shot);
+        ASSERT_EQ(shot.width, step.geometry.width);
+        ASSERT_EQ(shot.height, step.geometry.height);
+        if (step.bars > 0) {
+            EXPECT_EQ(Brightest(shot, 0, 0, shot.width, step.bars), 0) << "top bar";
+            EXPECT_EQ(Brightest(shot, 0, shot.height - step.bars, shot.width, shot.height), 0) << "bottom bar";
         }
+        EXPECT_GT(Brightest(shot, 0, step.bars, shot.width, shot.height - step.bars), 40) << "no picture";
     }
-    // One show all along: loaded once, playing once, the music never restarted.
+    // One show all along: loaded once, playing once, the music never restarted
+    // and going on from the sample where it was paused.
     const std::string out = show->outputSoFar();
     EXPECT_EQ(out.find("playing"), out.rfind("playing"));
     EXPECT_EQ(out.find("restart"), std::string::npos);
     SendKey(window, "space");
-    EXPECT_GT(WaitForPosition(*show, "paused"), static_cast<long long>(60 * BytesPerSecond));
+    EXPECT_EQ(WaitForPosition(*show, "resumed"), pausedAt);
     EscapeEnds(*show, window);
 }
 
