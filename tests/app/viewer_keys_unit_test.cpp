@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/viewer_keys.h"
+#include "support/pixel_faults.h"
 
 TEST(ViewerKeyRules, SeeksStayInsideTheShow)
 {
@@ -33,21 +34,24 @@ TEST(ViewerKeyRules, InfoPictureIsLightTextOnADarkBand)
     EXPECT_EQ(picture.width, static_cast<int>(text.size()) * 6 - 1 + 4);
     int lit = 0;
     int columnsWithInk = 0;
+    PixelFaults opaque("opaque"), twoColours("white or black"), darkEdge("dark on the band's two-pixel edge");
     for (int x = 0; x < picture.width; ++x) {
         bool ink = false;
         for (int y = 0; y < picture.height; ++y) {
             const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
-            EXPECT_EQ(p[3], 255);
+            const std::initializer_list<int> got = {p[0], p[1], p[2], p[3]};
+            opaque.check(p[3] == 255, x, y, got);
             const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-            EXPECT_TRUE(white || (p[0] == 0 && p[1] == 0 && p[2] == 0));
+            twoColours.check(white || (p[0] == 0 && p[1] == 0 && p[2] == 0), x, y, got);
             if (white) ++lit, ink = true;
-            // The band's edge stays dark.
-            if (x < 2 || y < 2 || x >= picture.width - 2 || y >= picture.height - 2) {
-                EXPECT_FALSE(white);
-            }
+            const bool edge = x < 2 || y < 2 || x >= picture.width - 2 || y >= picture.height - 2;
+            darkEdge.check(!(edge && white), x, y, got);
         }
         columnsWithInk += ink;
     }
+    EXPECT_TRUE(opaque.none());
+    EXPECT_TRUE(twoColours.none());
+    EXPECT_TRUE(darkEdge.none());
     // Every character but the spaces leaves ink: the letters of "seg", "fps" and "paused" exist.
     int characters = 0;
     for (char c : text) characters += c != ' ';

@@ -14,6 +14,7 @@
 #include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
+#include "support/pixel_faults.h"
 
 namespace {
 
@@ -85,14 +86,16 @@ TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
     SavePng("block_scene");
     const auto pixels = Capture();
     int red = 0, sky = 0, trail = 0;
+    PixelFaults green("free of green (below 8) under the top 40 rows");
     for (int y = 40; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const Rgba p = PixelAt(pixels, width, x, y);
-            EXPECT_LT(p.g, 8);
+            green.check(p.g < 8, x, y, {p.r, p.g, p.b});
             if (p.r > 200 && p.b < 40) ++red;
             if (p.b > 200 && p.r < 40) ++sky;
             if (p.r > 60 && p.b > 60) ++trail; // a block's echo fading into the sky
         }
+    EXPECT_TRUE(green.none());
     EXPECT_GT(red, 5000);
     EXPECT_GT(sky, 100000);
     EXPECT_GT(trail, 1000);

@@ -4,6 +4,7 @@
 #include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
+#include "support/pixel_faults.h"
 
 namespace {
 
@@ -90,13 +91,15 @@ TEST_F(TunnelsRender, WindingTunnelWallsAroundADarkEnd)
     EXPECT_NEAR(ProjectionYScale(), 1.0f / std::tan(20.0 * 3.14159265358979 / 180), 1e-4);
     const auto pixels = Capture();
     int bright = 0, greyed = 0;
+    PixelFaults blue("free of blue (below 10), the texture being red");
     for (int y = 0; y < height; y += 4)
         for (int x = 0; x < width; x += 4) {
             const Rgba p = PixelAt(pixels, width, x, y);
-            EXPECT_LT(p.b, 10);
+            blue.check(p.b < 10, x, y, {p.r, p.g, p.b});
             if (p.r > 250) ++bright;
             if (p.r > 100 && p.r < 240) ++greyed;
         }
+    EXPECT_TRUE(blue.none());
     EXPECT_GT(bright, 1000) << "white columns near the viewer";
     EXPECT_GT(greyed, 50) << "grey columns at the far end";
 

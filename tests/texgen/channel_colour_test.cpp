@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/pixel_faults.h"
 #include "support/texgen_fixture.h"
 
 using ChannelTest = TexgenTest;
@@ -138,10 +139,16 @@ TEST_F(ColourTest, HueSaturation)
     FillPattern(0);
     const std::vector<uint32_t> before(Layer(0), Layer(0) + LayerPixels);
     HueSaturation(0, 0, 0);
-    for (int i = 0; i < LayerPixels; ++i)
-        for (int c = 0; c < 3; ++c)
-            ASSERT_LE(std::abs(int(GetChannel(before[i], c)) - int(GetChannel(Layer(0)[i], c))), 1)
-                << std::hex << before[i] << " " << Layer(0)[i];
+    PixelFaults kept("within one step of their colour in every channel");
+    for (int i = 0; i < LayerPixels; ++i) {
+        const uint32_t was = before[i], is = Layer(0)[i];
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(int(GetChannel(was, c)) - int(GetChannel(is, c))) <= 1;
+        kept.check(near, i % LayerSize, i / LayerSize,
+                   {int(GetChannel(is, 0)), int(GetChannel(is, 1)), int(GetChannel(is, 2))},
+                   {int(GetChannel(was, 0)), int(GetChannel(was, 1)), int(GetChannel(was, 2))});
+    }
+    EXPECT_TRUE(kept.none());
 }
 
 TEST_F(ColourTest, MaskBlend)

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "support/pixel_faults.h"
 #include "support/texgen_fixture.h"
 
 using NoiseTest = TexgenTest;
@@ -66,10 +67,14 @@ TEST_F(NoiseTest, FractalNoiseStaysWithinItsSum)
     Fill(0, Rgb(9, 9, 9));
     FractalNoise(0, 1, SeedFromBytes(165, 75, 51, 146));
     uint32_t high = 0;
+    PixelFaults others("unchanged in red and blue (9)");
     for (int i = 0; i < LayerPixels; ++i) {
-        high = std::max(high, GetChannel(Layer(0)[i], 1));
-        ASSERT_EQ(Layer(0)[i] & 0xFF00FFu, Rgb(9, 0, 9));
+        const uint32_t p = Layer(0)[i];
+        high = std::max(high, GetChannel(p, 1));
+        others.check((p & 0xFF00FFu) == Rgb(9, 0, 9), i % LayerSize, i / LayerSize,
+                     {int(GetChannel(p, 0)), int(GetChannel(p, 1)), int(GetChannel(p, 2))});
     }
+    EXPECT_TRUE(others.none());
     EXPECT_LE(high, 247u);
     EXPECT_GT(high, 100u);
 }
