@@ -115,12 +115,18 @@ std::vector<double> PrimingTimes(double t)
     const int segment = SegmentIndexAt(musicTime);
     for (int k = 1; k < segment; ++k) times.push_back(LastFrameOf(k));
 
-    std::vector<double> inside = SwitchMoments(segment);
-    inside.push_back(t - FramePeriod);
+    // The viewer's frame before t, where the show's timer put it, and a frame
+    // just past each switch inside the segment up to it. A switch after that
+    // frame had no frame of its own: t's is the first past it.
+    const double previousFrame = t - FramePeriod;
+    std::vector<double> inside;
+    for (double moment : SwitchMoments(segment))
+        if (moment <= previousFrame) inside.push_back(FirstFrameAt(moment));
+    inside.push_back(previousFrame);
     std::sort(inside.begin(), inside.end());
     for (double moment : inside) {
-        const float frame = FirstFrameAt(moment);
-        if (frame >= musicTime || SegmentIndexAt(frame) != segment) continue;
+        const float frame = static_cast<float>(moment);
+        if (frame >= musicTime || SegmentIndexAt(DeliveredMusicTime(frame)) != segment) continue;
         if (!times.empty() && times.back() == frame) continue;
         times.push_back(frame);
     }
