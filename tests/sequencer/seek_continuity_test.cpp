@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
+#include "platform/gl.h"
 #include "platform/png_writer.h"
+#include "sequencer/segments.h"
+#include "sequencer/timeline.h"
 #include "support/gl_fixture.h" // DefaultDataFolder
 
 namespace {
@@ -23,8 +27,9 @@ constexpr int Height = 240;
 constexpr int FramesPerSecond = 50; // continuous play: one frame every 20 ms
 
 struct Difference {
-    double mean = 0;     // mean absolute difference over the colour channels
-    double offShare = 0; // share of pixels with a channel off by more than 8
+    double mean = 0;         // mean absolute difference over the colour channels
+    double offShare = 0;     // share of pixels with a channel off by more than 8
+    double changedShare = 0; // and by more than 24
     int largest = 0;
 };
 
@@ -33,9 +38,10 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     Difference d;
     if (a.size() != b.size() || a.empty()) {
         d.largest = 256;
+        d.offShare = d.changedShare = 1.0;
         return d;
     }
-    size_t off = 0;
+    size_t off = 0, changed = 0;
     double sum = 0;
     for (size_t i = 0; i + 3 < a.size(); i += 4) {
         int pixelLargest = 0;
@@ -45,19 +51,32 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
             pixelLargest = std::max(pixelLargest, diff);
         }
         off += pixelLargest > 8;
+        changed += pixelLargest > 24;
         d.largest = std::max(d.largest, pixelLargest);
     }
     const double pixels = double(a.size() / 4);
     d.mean = sum / (pixels * 3);
     d.offShare = double(off) / pixels;
+    d.changedShare = double(changed) / pixels;
     return d;
 }
 
-void Save(const std::string& name, const std::vector<uint8_t>& pixels)
+void Save(const std::string& name, const std::vector<uint8_t>& pixels, int width = Width, int height = Height)
 {
     const char* dir = std::getenv("VEXILOR_TEST_OUTPUT");
-    if (dir && *dir && pixels.size() == size_t(Width) * Height * 4)
-        WritePng(std::string(dir) + "/" + name + ".png", Width, Height, pixels.data());
+    if (dir && *dir && pixels.size() == size_t(width) * height * 4)
+        WritePng(std::string(dir) + "/" + name + ".png", width, height, pixels.data());
+}
+
+// Continuous play's frame k, at k / 50 s.
+int FrameAt(double t)
+{
+    return static_cast<int>(std::lround(t * FramesPerSecond));
+}
+
+double FrameTime(int frame)
+{
+    return static_cast<double>(frame) / FramesPerSecond;
 }
 }
 
@@ -115,5 +134,86 @@ TEST(SeekContinuity, SeekingGivesTheFrameOfContinuousPlay)
         Save("watched_" + std::to_string(t), watched[i]);
         Save("sought_" + std::to_string(t), sought);
         EXPECT_LE(d.largest, 1) << c.what << " at " << t;
+    }
+}
+
+// A seek to T in a fresh show against a fresh show watched at 50 frames a
+// second from a moment shortly before, across the segments: just past the
+// switches that leave state behind (a segment's start, the box tunnel, a beat
+// picture, a flash, a flight, the second flight layout, an image step) and
+// where the flights' fog lingers. The watched stretch begins before the state
+// the case is about was made. Frames outside the block scene's segments
+// (3, 6, 11) are the same to the byte; in them, the seeded trails leave a
+// pixel within one level of continuous play, and a watch that itself starts
+// in the block scene's history carries that level too.
+TEST(SeekContinuity, ASeekGivesTheFrameOfWatchingFromShortlyBefore)
+{
+    enum class Fog { Off, On };
+    const struct {
+        double t, watchedFrom;
+        int levels; // the largest difference allowed in any channel
+        Fog fog;    // after the frame at t, seeking and watching alike
+        const char* what;
+        void (*forget)(); // when set: the state the case depends on, forgotten, must change the frame
+    } cases[] = {
+        {27.72, 27.5, 0, Fog::Off, "segment 1, first frame of the last scroll", nullptr},
+        {38.42, 38.0, 0, Fog::Off, "segment 2, the box tunnel's first frame", nullptr},
+        {50.5, 47.7, 0, Fog::Off, "segment 2, image 26 kept from the window at 49.673 s", ResetSegments},
+        {65.0, 61.3, 1, Fog::Off, "segment 3, the block scene from its first frame", nullptr},
+        {69.12, 69.0, 0, Fog::Off, "segment 4's first frame, the winding tunnel", nullptr},
+        {70.1, 70.0, 0, Fog::Off, "segment 4, first frame of a flash", nullptr},
+        {84.5, 84.4, 0, Fog::Off, "segment 5's first frame", nullptr},
+        {89.0, 88.2, 1, Fog::Off, "segment 6, the block scene before its first flight", nullptr},
+        {96.0, 94.7, 2, Fog::On, "segment 6, the block scene after a flight", nullptr},
+        {104.42, 104.3, 0, Fog::On, "segment 7, first frame of the second layout", nullptr},
+        {119.1, 118.9, 0, Fog::On, "segment 8's first frame, the flights' fog still on", nullptr},
+        {125.0, 124.9, 0, Fog::On, "segment 9, the second image step", nullptr},
+        {136.34, 136.0, 0, Fog::On, "segment 10's first frame", nullptr},
+        {145.0, 144.4, 2, Fog::On, "segment 11, the block scene", nullptr},
+        {155.54, 155.4, 0, Fog::On, "segment 12's first frame", nullptr},
+        {186.3, 186.2, 0, Fog::On, "segment 13's first frame", nullptr},
+    };
+
+    SetDataFolder(DefaultDataFolder());
+    for (const auto& c : cases) {
+        const int last = FrameAt(c.t);
+        const double t = FrameTime(last);
+        const int segment = SegmentIndexAt(static_cast<float>(t));
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(t) + " s");
+        // The block scene draws into its 512 feedback region, of which the
+        // frame keeps the lower-left corner: 320 x 240 lets its blocks show.
+        const bool blockSegment = segment == 3 || segment == 6 || segment == 11;
+        const OfflineOptions size = blockSegment ? OfflineOptions{Width, Height} : OfflineOptions{160, 120};
+        const bool fog = c.fog == Fog::On;
+
+        const auto began = std::chrono::steady_clock::now();
+        OfflineShow show;
+        std::string error;
+        ASSERT_TRUE(show.start(size, &error)) << error;
+        int frame = FrameAt(c.watchedFrom);
+        show.primeFor(FrameTime(frame));
+        for (; frame < last; ++frame) show.drawOnly(FrameTime(frame));
+        const std::vector<uint8_t> watched = show.renderNext(t);
+        EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, fog) << "watched";
+        if (c.forget) {
+            c.forget();
+            EXPECT_GT(Compare(watched, show.renderNext(t)).changedShare, 0.01)
+                << "the case does not depend on what it forgets";
+        }
+
+        ASSERT_TRUE(show.start(size, &error)) << error;
+        const std::vector<uint8_t> sought = show.renderAt(t);
+        EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, fog) << "sought";
+        const Difference d = Compare(watched, sought);
+        Save("watched_" + std::to_string(t), watched, size.width, size.height);
+        Save("sought_" + std::to_string(t), sought, size.width, size.height);
+        EXPECT_LE(d.largest, c.levels) << "mean " << d.mean << ", off by > 8: " << d.offShare * 100 << " %";
+        std::printf("seek %7.2f s against watching from %7.2f s: largest %d, %.1f s\n", t,
+                    FrameTime(FrameAt(c.watchedFrom)), d.largest,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        if (c.forget) {
+            // The same seek again in the same show: the same frame.
+            EXPECT_EQ(Compare(sought, show.renderAt(t)).largest, 0) << "sought twice";
+        }
     }
 }

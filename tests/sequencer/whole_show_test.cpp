@@ -8,7 +8,6 @@
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
 #include "platform/png_writer.h"
-#include "sequencer/segments.h"
 #include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h" // DefaultDataFolder
@@ -145,39 +144,6 @@ TEST_F(WholeShow, NoneOfTheFivePicturesFrom133_49)
             EXPECT_GT(ChangedFraction(shown, hidden), 0.01) << "image 14 is missing at " << t;
     }
     glDeleteTextures(1, &black);
-}
-
-TEST_F(WholeShow, SeekingGivesTheSameFrameAsWatching)
-{
-    // Twice the same seek: the same pixels.
-    const auto first = At(50.5);
-    const auto second = At(50.5);
-    EXPECT_LE(LargestDifference(first, second), 2);
-
-    // Watched from segment 2's start, the frame at 50.5 s still shows image 26 of
-    // the window at 49.673 s; a seek must give the same, and forgetting that
-    // window must not.
-    ResetSegments();
-    for (double t : {40.0, 47.8, 49.7}) show.renderNext(t);
-    const auto watched = show.renderNext(50.5);
-    ResetSegments();
-    const auto forgotten = show.renderNext(50.5);
-    EXPECT_LE(LargestDifference(first, watched), 2);
-    EXPECT_GT(ChangedFraction(watched, forgotten), 0.01);
-}
-
-TEST_F(WholeShow, FlightsLeaveFogOnForLaterSegmentsAfterASeek)
-{
-    struct Case {
-        double t;
-        bool fog;
-    };
-    // In ascending order: a seek primes forwards from the state already drawn.
-    const Case cases[] = {{65.0, false}, {89.0, false}, {96.0, true}, {125.0, true}, {145.0, true}};
-    for (const Case& c : cases) {
-        At(c.t);
-        EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, c.fog) << "at " << c.t;
-    }
 }
 
 TEST_F(WholeShow, RunsFromStartToEndAtOneFramePerSecond)
