@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "loader/data_paths.h"
 #include "loader/music_channel.h"
@@ -28,8 +32,8 @@ protected:
     TempFolder folder;
 };
 
-// Samples the live position for `seconds`; returns bytes per second counted
-// across loops and how many times it wrapped.
+// Samples the live position for `seconds`; returns its rate in bytes per
+// second counted across loops and how many times it wrapped.
 struct LiveRun {
     double bytesPerSecond = 0.0;
     int wraps = 0;
@@ -40,24 +44,51 @@ LiveRun WatchLivePosition(double seconds, uint64_t songBytes)
 {
     using Clock = std::chrono::steady_clock;
     LiveRun run;
-    // Let the device settle into its rhythm before timing it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Each sample's time is taken on both sides of the position read, and a
+    // sample whose read was held up (the thread lost its core) is left out.
+    // The rate is the least-squares slope through the samples, so that a late
+    // sample or two on a loaded machine moves it little.
+    std::vector<std::pair<double, double>> samples; // seconds, bytes played (loops unrolled)
     const auto begin = Clock::now();
-    const uint64_t first = MusicPosition();
-    uint64_t previous = first;
-    uint64_t last = first;
-    while (Clock::now() - begin < std::chrono::duration<double>(seconds)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        last = MusicPosition();
-        if (last < previous) {
+    uint64_t previous = MusicPosition();
+    double unrolled = 0.0;
+    for (;;) {
+        const auto before = Clock::now();
+        const uint64_t position = MusicPosition();
+        const auto after = Clock::now();
+        if (position < previous) {
             ++run.wraps;
-            if (previous < songBytes - OneSecond / 5 || last > OneSecond / 5) run.steady = false;
+            if (previous < songBytes - OneSecond / 5 || position > OneSecond / 5) run.steady = false;
+            unrolled += static_cast<double>(songBytes);
         }
-        previous = last;
+        previous = position;
+        const double at = std::chrono::duration<double>(before - begin).count() +
+                          std::chrono::duration<double>(after - before).count() / 2;
+        if (after - before < std::chrono::milliseconds(2)) samples.emplace_back(at, unrolled + double(position));
+        if (at > seconds) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-    run.bytesPerSecond = (static_cast<double>(last) + run.wraps * double(songBytes) - first) / elapsed;
+    double meanT = 0.0, meanB = 0.0;
+    for (const auto& [t, bytes] : samples) meanT += t, meanB += bytes;
+    meanT /= double(samples.size());
+    meanB /= double(samples.size());
+    double covariance = 0.0, variance = 0.0;
+    for (const auto& [t, bytes] : samples)
+        covariance += (t - meanT) * (bytes - meanB), variance += (t - meanT) * (t - meanT);
+    run.bytesPerSecond = variance > 0.0 ? covariance / variance : 0.0;
     return run;
+}
+
+// Waits, up to a generous limit, until the position has passed `bytes`.
+bool WaitForPosition(uint64_t bytes)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (MusicPosition() < bytes)
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
 }
 }
 
@@ -79,7 +110,7 @@ TEST_F(MusicChannel, VirtualClockFollowsTheGivenTimeAndLoops)
     EXPECT_NEAR(MusicLevel(), 16384.0, 1200.0);
 }
 
-TEST_F(MusicChannel, MissingSongGivesASilentClockAtTheSameRate)
+TEST_F(MusicChannel, MissingSongGivesASilentVirtualClock)
 {
     std::filesystem::remove(folder.file("song.mp3"));
     SetMusicClock(MusicClock::Virtual);
@@ -91,55 +122,78 @@ TEST_F(MusicChannel, MissingSongGivesASilentClockAtTheSameRate)
     SetVirtualMusicTime(100.0);
     EXPECT_EQ(MusicPosition(), 100 * OneSecond);
     EXPECT_EQ(MusicLevel(), 0u);
-
-    SetMusicClock(MusicClock::Live);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(StartMusic());
-    testing::internal::GetCapturedStderr();
-    const LiveRun run = WatchLivePosition(0.6, 0);
-    EXPECT_NEAR(run.bytesPerSecond, OneSecond, OneSecond * 0.02);
-    EXPECT_EQ(MusicLevel(), 0u);
 }
 
-TEST_F(MusicChannel, LivePlaysAt176400BytesASecondAndLoops)
+// The live clock: a song heard through a device runs at the device's pace;
+// a missing song gives a silent clock, and a song with no device to play on
+// keeps time unheard, both at exactly 176400 bytes a second.
+TEST_F(MusicChannel, LiveClockRunsAt176400BytesASecond)
 {
-    SetMusicClock(MusicClock::Live);
-    ASSERT_TRUE(StartMusic());
-    const LiveRun run = WatchLivePosition(1.6, OneSecond);
-    // Through a device the device sets the pace: SDL's dummy driver wakes its
-    // thread by sleeping, so on a loaded machine it falls behind (0.85x at a
-    // load of 20), while the position never runs ahead of what was handed
-    // over. The silent clock's exact rate is held by the tests above.
-    EXPECT_GT(run.bytesPerSecond, OneSecond * 0.7);
-    EXPECT_LT(run.bytesPerSecond, OneSecond * 1.05);
-    EXPECT_GE(run.wraps, 1);
-    EXPECT_TRUE(run.steady);
-    // Stopping freezes the position.
-    FreeMusic();
-    const uint64_t stopped = MusicPosition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(MusicPosition(), stopped);
-}
-
-TEST_F(MusicChannel, WithoutAnAudioDeviceTheSongKeepsTime)
-{
+    enum class Setup { Heard, NoSong, NoDevice };
+    const struct {
+        const char* what;
+        Setup setup;
+        double seconds;      // how long the position is watched
+        double low, high;    // bounds on its rate, in bytes a second
+        bool loops;          // the one-second song wraps round at least once
+        int level;           // -1: not checked; 0: silent throughout; else the level once in the tone
+        bool stopsWhenFreed; // freeing the music freezes the position
+    } cases[] = {
+        // Through a device the device sets the pace: SDL's dummy driver wakes
+        // its thread by sleeping, so on a loaded machine it falls behind
+        // (0.85x at a load of 20), while the position never runs ahead of
+        // what was handed over.
+        {"the song heard", Setup::Heard, 1.6, OneSecond * 0.7, OneSecond * 1.05, true, -1, true},
+        {"no song", Setup::NoSong, 0.6, OneSecond * 0.98, OneSecond * 1.02, false, 0, false},
+        {"no audio device", Setup::NoDevice, 0.6, OneSecond * 0.98, OneSecond * 1.02, false, 16384, false},
+    };
     const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SetMusicClock(MusicClock::Virtual);
-    EXPECT_TRUE(StartMusic());
-    testing::internal::CaptureStderr();
-    PlayMusicFrom(0.5);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("audio"), std::string::npos) << message;
-    // Started half-way, in the tone: the level is read from the song even unheard.
-    EXPECT_GE(MusicPosition(), OneSecond / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_NEAR(MusicLevel(), 16384.0, 1200.0);
-    const LiveRun run = WatchLivePosition(0.6, OneSecond);
-    EXPECT_NEAR(run.bytesPerSecond, OneSecond, OneSecond * 0.02);
-    if (saved.empty())
-        unsetenv("SDL_AUDIODRIVER");
-    else
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    const std::string savedDriver = previous ? previous : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteTestMp3(folder.file("song.mp3"), 44100, 2, 44100, ToneFrom(22050, 0.5, 44100)));
+        if (c.setup == Setup::NoSong) std::filesystem::remove(folder.file("song.mp3"));
+        if (c.setup == Setup::NoDevice) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        testing::internal::CaptureStderr();
+        if (c.setup == Setup::NoDevice) {
+            // As the show does: loaded on the virtual clock, then played live
+            // from half-way, in the tone.
+            SetMusicClock(MusicClock::Virtual);
+            EXPECT_TRUE(StartMusic());
+            PlayMusicFrom(0.5);
+        } else {
+            SetMusicClock(MusicClock::Live);
+            EXPECT_EQ(StartMusic(), c.setup == Setup::Heard);
+        }
+        const std::string message = testing::internal::GetCapturedStderr();
+        if (c.setup == Setup::NoDevice) {
+            EXPECT_NE(message.find("audio"), std::string::npos) << message;
+            EXPECT_GE(MusicPosition(), OneSecond / 2);
+            // The level is read from the song even unheard.
+            EXPECT_TRUE(WaitForPosition(OneSecond * 6 / 10));
+        }
+        if (c.level > 0) {
+            EXPECT_NEAR(MusicLevel(), double(c.level), 1200.0);
+        }
+        const LiveRun run = WatchLivePosition(c.seconds, c.setup == Setup::NoSong ? 0 : OneSecond);
+        EXPECT_GT(run.bytesPerSecond, c.low);
+        EXPECT_LT(run.bytesPerSecond, c.high);
+        if (c.loops) {
+            EXPECT_GE(run.wraps, 1);
+        }
+        EXPECT_TRUE(run.steady);
+        if (c.level == 0) {
+            EXPECT_EQ(MusicLevel(), 0u);
+        }
+        FreeMusic();
+        if (c.stopsWhenFreed) {
+            const uint64_t stopped = MusicPosition();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(MusicPosition(), stopped);
+        }
+        if (savedDriver.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    }
 }
