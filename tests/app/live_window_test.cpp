@@ -87,20 +87,6 @@ TEST_F(LiveWindow, StartingAt194EndsByItselfAfterAboutOneAndAHalfSeconds)
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
-// With a song that loops, a start past the show's end must not wrap round
-// into the song: the show is over at once, as if the song had played out.
-TEST_F(LiveWindow, StartingPastTheEndEndsAtOnceEvenWithALoopingSong)
-{
-    ASSERT_TRUE(WriteTestMp3(data.file("song.mp3"), 44100, 2, 2 * 44100, ToneFrom(0, 0.5, 44100)));
-    for (const char* start : {"196", "200", "1e308"}) {
-        auto show = Start({"--windowed", "--start", start});
-        const ProcessResult result = show->wait(120);
-        EXPECT_EQ(result.exitCode, 0) << start << ": " << result.err;
-        EXPECT_NE(result.out.find("ended 800x600 windowed\n"), std::string::npos) << start << ": " << result.out;
-        EXPECT_EQ(result.out.find("playing"), std::string::npos) << start << ": " << result.out;
-    }
-}
-
 // No window system: SDL would fall back to a driver that shows nothing and
 // the show would play unseen. It says so in one line and exits 1, unless that
 // driver was asked for by name.
@@ -143,11 +129,35 @@ TEST(LiveWithoutDisplay, SaysSoInOneLineUnlessAnInvisibleDriverIsAskedFor)
     }
 }
 
-TEST_F(LiveWindow, NoOpenGlGivesThePixelFormatErrorAndExitCode0)
+// Runs that end by themselves with exit code 0 and play nothing: a start
+// past the show's end, with a song that loops, is over at once as if the song
+// had played out instead of wrapping round into it; without a usable OpenGL
+// the show gives its own pixel-format error.
+TEST_F(LiveWindow, RunsThatEndByThemselvesWithoutPlaying)
 {
-    auto show = Start({"--windowed"}, {{"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1"}});
-    const ProcessResult result = show->wait(60);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.err.find("Error!: Failed to find acceptable pixel format."), std::string::npos) << result.err;
-    EXPECT_EQ(result.out.find("playing"), std::string::npos);
+    ASSERT_TRUE(WriteTestMp3(data.file("song.mp3"), 44100, 2, 2 * 44100, ToneFrom(0, 0.5, 44100)));
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string out, err; // fragments each stream must hold ("" for none)
+    } cases[] = {
+        {{"--windowed", "--start", "196"}, {}, "ended 800x600 windowed\n", ""},
+        {{"--windowed", "--start", "200"}, {}, "ended 800x600 windowed\n", ""},
+        {{"--windowed", "--start", "1e308"}, {}, "ended 800x600 windowed\n", ""},
+        {{"--windowed"},
+         {{"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1"}},
+         "",
+         "Error!: Failed to find acceptable pixel format."},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined + (c.env.empty() ? "" : "with " + c.env.begin()->first));
+        auto show = Start(c.args, c.env);
+        const ProcessResult result = show->wait(120);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.find("playing"), std::string::npos) << result.out;
+    }
 }

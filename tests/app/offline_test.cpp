@@ -79,25 +79,44 @@ TEST(OfflineShow, RenderFrameWritesAPngWithoutADisplay)
     EXPECT_EQ(height, 480);
 }
 
+// What the command line answers and the exit code it ends with: a refused
+// value gives one line and 2, a failed product 1, help and version 0.
 TEST(OfflineShow, ExitCodesOfTheCommandLine)
 {
     TempFolder folder;
-    ProcessResult result = RunProcess({VEXILOR_BINARY, "--mode", "10"}, {}, folder.path(), 30);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_NE(result.err.find("--mode"), std::string::npos) << result.err;
-
-    result = RunProcess({VEXILOR_BINARY, "--render-frame", "1", "--size", "64x48", "--out", "/no/such/folder/f.png"},
-                        {{"DISPLAY", ""}}, folder.path(), 60);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("/no/such/folder/f.png"), std::string::npos) << result.err;
-
-    result = RunProcess({VEXILOR_BINARY, "--help"}, {}, folder.path(), 30);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("--render-frame"), std::string::npos);
-    result = RunProcess({VEXILOR_BINARY, "--version"}, {}, folder.path(), 30);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("vexilor ", 0), 0u) << result.out;
+    enum class Stream { Out, Err };
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        Stream stream;     // where the text below must appear
+        std::string text;  // a fragment of what is said
+        bool textStartsIt; // the text opens the stream
+        int lines;         // -1: any number of lines in that stream
+    } cases[] = {
+        // clang-format off
+        {{"--mode", "10"}, 2, Stream::Err, "--mode", false, 1},
+        {{"--render-frame", "1", "--size", "64x48", "--out", "/no/such/folder/f.png"}, 1, Stream::Err,
+         "/no/such/folder/f.png", false, -1},
+        {{"--help"}, 0, Stream::Out, "--render-frame", false, -1},
+        {{"--version"}, 0, Stream::Out, "vexilor ", true, -1},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {VEXILOR_BINARY};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[0]);
+        const ProcessResult result = RunProcess(args, {{"DISPLAY", ""}}, folder.path(), 60);
+        const std::string& said = c.stream == Stream::Out ? result.out : result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.textStartsIt) {
+            EXPECT_EQ(said.rfind(c.text, 0), 0u) << said;
+        } else {
+            EXPECT_NE(said.find(c.text), std::string::npos) << said;
+        }
+        if (c.lines >= 0) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.lines) << said;
+        }
+    }
 }
 
 // The lines scripts read: one per segment in order, the whole show, the

@@ -124,23 +124,6 @@ TEST_F(CaptureTest, SameRangeTwiceGivesIdenticalFrames)
     }
 }
 
-TEST_F(CaptureTest, MissingFfmpegSaysHowToInstallItAndWritesNothing)
-{
-    const std::string emptyPath = FreshFolder("no_tools");
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", emptyPath.c_str(), 1);
-    const std::string video = emptyPath + "/show.mp4";
-    testing::internal::CaptureStderr();
-    const int code = RunCapture(CaptureOptions{video, 320, 240, 50, 0.0, 1.0});
-    const std::string message = testing::internal::GetCapturedStderr();
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(message.find("ffmpeg"), std::string::npos) << message;
-    EXPECT_NE(message.find("sudo apt-get install ffmpeg"), std::string::npos) << message;
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-    EXPECT_FALSE(fs::exists(video));
-}
-
 TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
 {
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
@@ -176,14 +159,48 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
     EXPECT_LT(audioSeconds, frames / 50.0 + 0.5) << "the sound is cut with the pictures";
 }
 
-TEST_F(CaptureTest, UnusableOutputsFailWithAMessage)
+// A capture that cannot be made says why in one line, exits with 1 (2 for a
+// refused value) and leaves nothing under the output's name.
+TEST_F(CaptureTest, UnusableCapturesFailWithOneLineAndWriteNothing)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunCapture(CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0}), 1);
-    EXPECT_EQ(RunCapture(CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0}), 1);
-    EXPECT_EQ(RunCapture(CaptureOptions{"show.mp4", 64, 48, 50, 5.0, 5.0}), 2); // a refused value
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
+    const std::string noTools = FreshFolder("no_tools");
+    const struct {
+        const char* what;
+        CaptureOptions options;
+        bool emptyPath; // no ffmpeg to find
+        int exitCode;
+        std::vector<std::string> said; // fragments of the line
+    } cases[] = {
+        {"no ffmpeg",
+         CaptureOptions{noTools + "/show.mp4", 320, 240, 50, 0.0, 1.0},
+         true,
+         1,
+         {"ffmpeg", "sudo apt-get install ffmpeg"}},
+        {"frames in a folder that cannot be made",
+         CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0},
+         false,
+         1,
+         {"/proc/vexilor/frames/"}},
+        {"a video in a missing folder",
+         CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0},
+         false,
+         1,
+         {"/nonexistent-folder/show.mp4"}},
+        {"an empty range", CaptureOptions{noTools + "/empty.mp4", 64, 48, 50, 5.0, 5.0}, false, 2, {}},
+    };
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyPath) setenv("PATH", noTools.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const int code = RunCapture(c.options);
+        const std::string message = testing::internal::GetCapturedStderr();
+        setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(code, c.exitCode);
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        for (const std::string& fragment : c.said) EXPECT_NE(message.find(fragment), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(c.options.output));
+    }
 }
 
 namespace {
