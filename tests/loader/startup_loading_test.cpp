@@ -84,48 +84,73 @@ protected:
 };
 }
 
-TEST_F(LoaderGl, ProgressFrameAtOneHalfFillsTheLeftHalfAtTwoWindowSizes)
+// The loading bar: the synthesis fills it from the left inside a white frame
+// at any window size; the pictures leave the share still to load orange on
+// the right, and none once all are in. Probes are in the bar's 640 x 480
+// space; the orange span is measured along the middle row.
+TEST_F(LoaderGl, ProgressBarShowsItsShareAtEachWindowSize)
 {
-    for (const auto& size : {std::pair{640, 480}, std::pair{1024, 600}}) {
-        StartContext(size.first, size.second);
-        ShowSynthesisProgress(0.5f);
-        SavePng("progress_half_" + std::to_string(size.first) + "x" + std::to_string(size.second));
-        const struct {
-            const char* what;
-            float x, y;
-            Rgba colour;
-        } probes[] = {
-            {"frame left", 10.5f, 240, White},
-            {"frame top", 320, 249.5f, White},
-            {"frame bottom", 320, 230.5f, White},
-            {"gap left", 12, 240, Black},
-            {"gap top", 320, 248, Black},
-            {"track right", 600, 240, Grey},
-            {"track just right of half", 330, 240, Grey},
-            {"orange left", 20, 240, Orange},
-            {"orange just left of half", 310, 240, Orange},
-            {"above the bar", 320, 300, Black},
-            {"below the bar", 320, 100, Black},
-        };
-        for (const auto& p : probes) {
-            const Rgba c = At(p.x, p.y);
-            EXPECT_TRUE(Near(c, p.colour)) << size.first << "x" << size.second << " " << p.what << ": " << Show(c);
-        }
+    struct Probe {
+        const char* what;
+        float x, y;
+        Rgba colour;
+    };
+    const std::vector<Probe> synthesisHalfWay = {
+        {"frame left", 10.5f, 240, White},
+        {"frame top", 320, 249.5f, White},
+        {"frame bottom", 320, 230.5f, White},
+        {"gap left", 12, 240, Black},
+        {"gap top", 320, 248, Black},
+        {"track right", 600, 240, Grey},
+        {"track just right of half", 330, 240, Grey},
+        {"orange left", 20, 240, Orange},
+        {"orange just left of half", 310, 240, Orange},
+        {"above the bar", 320, 300, Black},
+        {"below the bar", 320, 100, Black},
+    };
+    constexpr float Unchecked = -2, NoOrange = -1;
+    const struct {
+        const char* what;
+        void (*show)(float);
+        float progress;
+        int width, height;
+        std::vector<Probe> probes;
+        float orangeFrom, orangeTo; // the orange span in bar units
+    } cases[] = {
         // The orange part ends at 13 + 614 / 2 = 320 units.
+        {"synthesis half-way", ShowSynthesisProgress, 0.5f, 640, 480, synthesisHalfWay, 13, 320},
+        {"synthesis half-way", ShowSynthesisProgress, 0.5f, 1024, 600, synthesisHalfWay, 13, 320},
+        {"pictures half-way",
+         ShowImageProgress,
+         0.5f,
+         640,
+         480,
+         {{"track left of half", 310, 240, Grey},
+          {"orange right of half", 330, 240, Orange},
+          {"orange at the right", 620, 240, Orange}},
+         Unchecked,
+         Unchecked},
+        {"pictures all loaded", ShowImageProgress, 1.0f, 640, 480, {}, NoOrange, NoOrange},
+    };
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(std::string(c.what) + " at " + size);
+        StartContext(c.width, c.height);
+        c.show(c.progress);
+        SavePng(std::string("progress_") + (c.show == ShowSynthesisProgress ? "synthesis_" : "pictures_") +
+                std::to_string(int(c.progress * 100)) + "_" + size);
+        for (const Probe& p : c.probes) {
+            const Rgba colour = At(p.x, p.y);
+            EXPECT_TRUE(Near(colour, p.colour)) << p.what << ": " << Show(colour);
+        }
         const Span span = OrangeSpan(width, height / 2);
-        EXPECT_NEAR(span.from, 13.0 * width / 640, 1.5);
-        EXPECT_NEAR(span.to, 320.0 * width / 640, 1.5);
+        if (c.orangeFrom == NoOrange) {
+            EXPECT_EQ(span.from, -1);
+        } else if (c.orangeFrom != Unchecked) {
+            EXPECT_NEAR(span.from, c.orangeFrom * width / 640, 1.5);
+            EXPECT_NEAR(span.to, c.orangeTo * width / 640, 1.5);
+        }
     }
-}
-
-TEST_F(LoaderGl, ImageProgressLeavesTheRemainingShareOrangeOnTheRight)
-{
-    ShowImageProgress(0.5f);
-    EXPECT_TRUE(Near(At(310, 240), Grey)) << Show(At(310, 240));
-    EXPECT_TRUE(Near(At(330, 240), Orange)) << Show(At(330, 240));
-    EXPECT_TRUE(Near(At(620, 240), Orange)) << Show(At(620, 240));
-    ShowImageProgress(1.0f);
-    EXPECT_EQ(OrangeSpan(width, height / 2).from, -1);
 }
 
 TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
