@@ -120,11 +120,26 @@ TEST(TgaDecoder, RunLengthPacketsRunAcrossRowEndsAndStopAtTheLastPixel)
     EXPECT_EQ(out.image.pixels, Bytes({1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4}));
 }
 
+// A reader that stops at TgaBytesNeeded has every byte decoding needs, and no
+// more than the longest such picture: a raw picture and run-length data at its
+// longest (every pixel a raw packet of its own) decode from exactly that many
+// bytes and not from one fewer. Given less than the header, it asks for the header.
 TEST(TgaDecoder, BytesNeededBoundsWhatDecodingReads)
 {
-    const Bytes raw = TgaHeader(2, 4, 2, 24);
-    EXPECT_EQ(TgaBytesNeeded(raw.data(), raw.size()), 18u + 4 * 2 * 3);
-    const Bytes rle = TgaHeader(10, 4, 2, 32);
-    EXPECT_EQ(TgaBytesNeeded(rle.data(), rle.size()), 18u + 4 * 2 * 5);
-    EXPECT_EQ(TgaBytesNeeded(rle.data(), 5), 18u);
+    Bytes ownPackets;
+    for (uint8_t pixel = 0; pixel < 8; ++pixel) ownPackets.insert(ownPackets.end(), {0x00, pixel, 2, 3, 255});
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"raw, 24-bit", Concat(TgaHeader(2, 4, 2, 24), Bytes(4 * 2 * 3, 7))},
+        {"run-length, 32-bit, every pixel a packet", Concat(TgaHeader(10, 4, 2, 32), ownPackets)},
+    };
+    for (const auto& c : cases) {
+        const uint64_t needed = TgaBytesNeeded(c.file.data(), c.file.size());
+        EXPECT_EQ(needed, c.file.size()) << c.what;
+        EXPECT_TRUE(Decode(Bytes(c.file.begin(), c.file.begin() + long(needed))).ok) << c.what;
+        EXPECT_FALSE(Decode(Bytes(c.file.begin(), c.file.begin() + long(needed) - 1)).ok) << c.what;
+        EXPECT_EQ(TgaBytesNeeded(c.file.data(), 5), 18u) << c.what;
+    }
 }

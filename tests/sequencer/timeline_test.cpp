@@ -4,21 +4,33 @@
 
 #include "sequencer/timeline.h"
 
+// The segment the single-precision clock is in: the float nearest a bound
+// falls below it for most bounds (30.719 s is 30.7189999 as a float, still
+// segment 1) and above it for some (84.482 s is 84.4820023, segment 5).
 TEST(Timeline, EachBoundBelongsToTheLaterSegment)
 {
-    EXPECT_EQ(SegmentIndexAt(0.0f), 1);
+    const struct {
+        float t;
+        int segment;
+    } cases[] = {
+        // clang-format off
+        {0.0f, 1},
+        {30.718f, 1}, {30.719f, 1}, {30.72f, 2},
+        {61.446f, 2}, {61.447f, 3},
+        {69.117f, 3}, {84.481f, 4}, {84.482f, 5}, {88.317f, 6},
+        {103.686f, 6}, {119.043f, 7}, {120.961f, 8}, {136.321f, 9}, {136.322f, 10},
+        {140.164f, 11}, {155.521f, 11}, {186.295f, 12}, {186.296f, 13},
+        {195.5f, 13}, {1000.0f, 13},
+        // clang-format on
+    };
+    for (const auto& c : cases) EXPECT_EQ(SegmentIndexAt(c.t), c.segment) << c.t;
+    // Next to every bound: the float just above it is the later segment, the
+    // float below the nearest one the earlier.
     for (int k = 1; k < SegmentCount; ++k) {
         const float bound = static_cast<float>(SegmentStarts[k]);
-        // The float nearest a bound may sit just below or above it; the
-        // comparison is made in double precision on that float.
-        const int expected = static_cast<double>(bound) < SegmentStarts[k] ? k : k + 1;
-        EXPECT_EQ(SegmentIndexAt(bound), expected) << "bound " << SegmentStarts[k];
-        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 0.0f)),
-                  static_cast<double>(std::nextafter(bound, 0.0f)) < SegmentStarts[k] ? k : k + 1);
-        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 1000.0f)), k + 1);
+        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 0.0f)), k) << "bound " << SegmentStarts[k];
+        EXPECT_EQ(SegmentIndexAt(std::nextafter(bound, 1000.0f)), k + 1) << "bound " << SegmentStarts[k];
     }
-    EXPECT_EQ(SegmentIndexAt(195.5f), 13);
-    EXPECT_EQ(SegmentIndexAt(1000.0f), 13);
 }
 
 TEST(Timeline, TheShowEndsOnlyAbove195_5)
@@ -27,11 +39,14 @@ TEST(Timeline, TheShowEndsOnlyAbove195_5)
     EXPECT_TRUE(ShowHasEnded(std::nextafter(195.5f, 1000.0f)));
 }
 
+// Bytes and ticks to seconds in single precision: a second of the stream is
+// exactly 1, and the tick counter's last value rounds to 4294967.5 s.
 TEST(Timeline, ClockArithmeticIsSinglePrecision)
 {
     EXPECT_EQ(MusicTimeFromBytes(0), 0.0f);
-    EXPECT_EQ(MusicTimeFromBytes(176400), static_cast<float>(176400.0 * 5.668934e-06f));
-    EXPECT_NEAR(MusicTimeFromBytes(176400ull * 195), 195.0f, 1e-4f);
+    EXPECT_EQ(MusicTimeFromBytes(176400), 1.0f);
+    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195), 195.0f);
+    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195 / 2), 97.5f);
     EXPECT_EQ(TickSeconds(1500), 1.5f);
-    EXPECT_EQ(TickSeconds(4294967295u), static_cast<float>(4294967295u * 0.001));
+    EXPECT_EQ(TickSeconds(4294967295u), 4294967.5f);
 }
