@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,12 +59,15 @@ protected:
         ASSERT_FALSE(Setting("WINEPREFIX").empty()) << "a Wine prefix of its own, in WINEPREFIX";
     }
 
-    // vexilor.exe under Wine, messages on stderr only (no box waits for a click).
+    // vexilor.exe under Wine: messages on stderr only (no box waits for a
+    // click), and the live show's steps reported on stdout.
+    const std::map<std::string, std::string> windowsEnvironment_{
+        {"VEXILOR_NO_MESSAGE_BOXES", "1"}, {"VEXILOR_REPORT_MODE", "1"}, {"VEXILOR_DATA", ""}, {"WINEDEBUG", "-all"}};
+
     ProcessResult RunWindows(std::vector<std::string> arguments, const std::string& exe = "")
     {
         arguments.insert(arguments.begin(), {wine_, exe.empty() ? exe_ : exe});
-        return RunProcess(arguments, {{"VEXILOR_NO_MESSAGE_BOXES", "1"}, {"VEXILOR_DATA", ""}, {"WINEDEBUG", "-all"}},
-                          output_.path(), WineLimit);
+        return RunProcess(arguments, windowsEnvironment_, output_.path(), WineLimit);
     }
 
     ProcessResult RunLinux(std::vector<std::string> arguments)
@@ -87,6 +91,13 @@ std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A Windows program's text output ends its lines with "\r\n".
+std::string WithoutCarriageReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
 }
 
 struct Pixels {
@@ -160,10 +171,23 @@ TEST_F(WineChecks, RenderedFramesAreWithinTwoLevelsOfLinux)
     }
 }
 
-TEST_F(WineChecks, WindowedShowFromTheLastSecondsEndsByItselfWithZero)
+// Exit code 0 alone does not say the show played: without a usable pixel
+// format the live driver says so and ends with 0 too. Its own report lines
+// say that a window was made, the show played in it and ended by itself.
+TEST_F(WineChecks, WindowedShowFromTheLastSecondsPlaysInAWindowAndEndsByItselfWithZero)
 {
     const ProcessResult result = RunWindows({"--windowed", "--start", "193"});
     EXPECT_EQ(result.exitCode, 0) << Describe(result);
+    const std::string out = WithoutCarriageReturns(result.out);
+    size_t at = 0;
+    for (const char* line : {"mode 800x600 windowed\n", "playing 800x600 windowed\n", "ended 800x600 windowed\n"}) {
+        at = out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order\n" << Describe(result);
+    }
+    std::string errors = result.err;
+    std::transform(errors.begin(), errors.end(), errors.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* failure : {"pixel format", "cannot open a window", "no display"})
+        EXPECT_EQ(errors.find(failure), std::string::npos) << Describe(result);
 }
 
 TEST_F(WineChecks, BadFlagExitsWithTwoAndOneLine)
