@@ -23,6 +23,12 @@
 #include "shell/choice_memory.h"
 
 namespace {
+#ifdef _WIN32
+constexpr SettingsRules NativeSettingsRules = SettingsRules::Windows;
+#else
+constexpr SettingsRules NativeSettingsRules = SettingsRules::Unix;
+#endif
+
 // The show's own environment variables, read here and nowhere else.
 struct Environment {
     std::string dataFolder;    // VEXILOR_DATA
@@ -31,8 +37,9 @@ struct Environment {
     bool checkGl;              // VEXILOR_CHECK_GL: report OpenGL errors after every frame
     bool reportMode;           // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
     bool allLayers;            // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
-    std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME: where the chooser keeps its last choice
+    std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME (APPDATA on Windows): where the chooser keeps its last choice
     std::string home;
+    std::string appData;
 };
 
 std::string Variable(const char* name)
@@ -50,7 +57,8 @@ Environment ReadEnvironment()
                        !Variable("VEXILOR_REPORT_MODE").empty(),
                        Variable("VEXILOR_LAYERS") == "all",
                        Variable("XDG_CONFIG_HOME"),
-                       Variable("HOME")};
+                       Variable("HOME"),
+                       Variable("APPDATA")};
 }
 
 // A way round a driver that draws the batched flights wrongly, and the
@@ -115,7 +123,11 @@ int main(int argc, char** argv)
         live.report = environment.reportMode;
         live.loop = flags.loop;
         live.vsync = flags.vsync;
-        live.choiceMemoryFolder = ChoiceMemoryFolder(environment.xdgConfigHome.c_str(), environment.home.c_str());
+        SettingsEnvironment settings;
+        settings.xdgConfigHome = environment.xdgConfigHome.c_str();
+        settings.home = environment.home.c_str();
+        settings.appData = environment.appData.c_str();
+        live.choiceMemoryFolder = ChoiceMemoryFolder(NativeSettingsRules, settings);
         return RunLiveShow(live);
     }
     }

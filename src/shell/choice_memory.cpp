@@ -1,8 +1,11 @@
 #include "shell/choice_memory.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/folders.h"
 
 namespace {
 constexpr const char* FileName = "last-choice";
@@ -14,13 +17,38 @@ std::string FilePath(const std::string& folder)
 {
     return folder + "/" + FileName;
 }
+
+bool IsAbsoluteUnixPath(const char* path)
+{
+    return path && path[0] == '/';
 }
 
-std::string ChoiceMemoryFolder(const char* xdgConfigHome, const char* home)
+bool IsSeparator(char c)
 {
+    return c == '\\' || c == '/';
+}
+
+// A drive's root (C:\...) or a network share (\\server\...); C:folder
+// and \folder would follow the current drive or folder.
+bool IsAbsoluteWindowsPath(const char* path)
+{
+    if (!path) return false;
+    const bool drive = std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && IsSeparator(path[2]);
+    return drive || (IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] && !IsSeparator(path[2]));
+}
+}
+
+std::string ChoiceMemoryFolder(SettingsRules rules, const SettingsEnvironment& environment)
+{
+    if (rules == SettingsRules::Windows) {
+        if (!IsAbsoluteWindowsPath(environment.appData)) return "";
+        std::string folder = environment.appData;
+        if (!IsSeparator(folder.back())) folder += '\\';
+        return folder + "vexilor";
+    }
     // Relative paths are not valid for either variable: they would follow the current folder.
-    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/vexilor";
-    if (home && home[0] == '/') return std::string(home) + "/.config/vexilor";
+    if (IsAbsoluteUnixPath(environment.xdgConfigHome)) return std::string(environment.xdgConfigHome) + "/vexilor";
+    if (IsAbsoluteUnixPath(environment.home)) return std::string(environment.home) + "/.config/vexilor";
     return "";
 }
 
@@ -46,10 +74,8 @@ int RecallChoice(const std::string& folder, int maxSelection)
 
 void RememberChoice(const std::string& folder, int selection)
 {
-    if (folder.empty()) return;
+    if (folder.empty() || !MakeFolders(folder)) return;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return;
     // Written beside and renamed over, so that a crash never leaves half a file.
     const std::string path = FilePath(folder);
     const std::string partial = path + ".partial";

@@ -17,24 +17,45 @@ void WriteFile(const std::string& path, const std::string& bytes)
 }
 }
 
-TEST(ChoiceMemory, FolderFollowsXdgConfigHomeThenHome)
+TEST(ChoiceMemory, FolderFollowsEachPlatformsRules)
 {
+    constexpr SettingsRules Unix = SettingsRules::Unix;
+    constexpr SettingsRules Windows = SettingsRules::Windows;
     const struct {
+        SettingsRules rules;
         const char* xdg;
         const char* home;
+        const char* appData;
         const char* folder;
     } cases[] = {
-        {"/x/config", "/home/u", "/x/config/vexilor"},
-        {nullptr, "/home/u", "/home/u/.config/vexilor"},
-        {"", "/home/u", "/home/u/.config/vexilor"},
-        {"relative/config", "/home/u", "/home/u/.config/vexilor"}, // not a valid XDG path
-        {nullptr, nullptr, ""},
-        {nullptr, "", ""},
-        {"", "relative", ""},
+        {Unix, "/x/config", "/home/u", "C:\\Users\\u\\AppData\\Roaming", "/x/config/vexilor"},
+        {Unix, nullptr, "/home/u", nullptr, "/home/u/.config/vexilor"},
+        {Unix, "", "/home/u", nullptr, "/home/u/.config/vexilor"},
+        {Unix, "relative/config", "/home/u", nullptr, "/home/u/.config/vexilor"}, // not a valid XDG path
+        {Unix, nullptr, nullptr, "C:\\Users\\u\\AppData\\Roaming", ""},           // APPDATA is not Unix's
+        {Unix, nullptr, "", nullptr, ""},
+        {Unix, "", "relative", nullptr, ""},
+        {Windows, "/x/config", "/home/u", "C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u\\AppData\\Roaming\\vexilor"},
+        {Windows, nullptr, nullptr, "C:\\Users\\u\\AppData\\Roaming\\", "C:\\Users\\u\\AppData\\Roaming\\vexilor"},
+        {Windows, nullptr, nullptr, "d:/roaming", "d:/roaming\\vexilor"},
+        {Windows, nullptr, nullptr, "\\\\server\\profiles\\u", "\\\\server\\profiles\\u\\vexilor"},
+        {Windows, "/x/config", "/home/u", nullptr, ""}, // XDG and HOME are not Windows'
+        {Windows, nullptr, nullptr, "", ""},
+        {Windows, nullptr, nullptr, "C:", ""},         // the current folder of drive C
+        {Windows, nullptr, nullptr, "C:relative", ""}, // likewise
+        {Windows, nullptr, nullptr, "\\Users\\u", ""}, // the current drive's root
+        {Windows, nullptr, nullptr, "Roaming", ""},    // the current folder
+        {Windows, nullptr, nullptr, "\\\\\\x", ""},    // no server name
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChoiceMemoryFolder(c.xdg, c.home), c.folder)
-            << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+    for (const auto& c : cases) {
+        SettingsEnvironment environment;
+        environment.xdgConfigHome = c.xdg;
+        environment.home = c.home;
+        environment.appData = c.appData;
+        EXPECT_EQ(ChoiceMemoryFolder(c.rules, environment), c.folder)
+            << (c.rules == Windows ? "Windows " : "Unix ") << (c.xdg ? c.xdg : "null") << " "
+            << (c.home ? c.home : "null") << " " << (c.appData ? c.appData : "null");
+    }
 }
 
 TEST(ChoiceMemory, RemembersEachRowInAFolderItMakes)

@@ -1,6 +1,7 @@
 // The Windows build under Wine, held to the Linux build: the same textures
 // byte for byte, the same frames within 2 levels, the show's own end, a bad
-// flag and a missing data folder. scripts/test-windows.sh runs this with the
+// flag and a missing data folder; the chooser's choice kept in %APPDATA%.
+// scripts/test-windows.sh runs this with the
 // unpacked zip in VEXILOR_WINDOWS_EXE, Wine in VEXILOR_WINE, and a Wine prefix
 // and an X server (Xvfb) of its own in WINEPREFIX and DISPLAY.
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "shell/choice_table.h"
+#include "support/live_window.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 
@@ -48,10 +51,15 @@ std::string Describe(const ProcessResult& result)
            result.out + "\nstderr:\n" + result.err;
 }
 
-class WineChecks : public testing::Test {
+// On the stage's own X server (DISPLAY, no window manager), with the live
+// window tests' helpers for finding, clicking and shooting windows.
+class WineChecks : public LiveWindow {
 protected:
     void SetUp() override
     {
+        display = Setting("DISPLAY");
+        ASSERT_FALSE(display.empty()) << "an X server of its own, in DISPLAY";
+        XSetErrorHandler(IgnoreXErrors);
         exe_ = Setting("VEXILOR_WINDOWS_EXE");
         wine_ = Setting("VEXILOR_WINE");
         ASSERT_FALSE(exe_.empty() || wine_.empty()) << "set VEXILOR_WINDOWS_EXE and VEXILOR_WINE";
@@ -68,6 +76,37 @@ protected:
     {
         arguments.insert(arguments.begin(), {wine_, exe.empty() ? exe_ : exe});
         return RunProcess(arguments, windowsEnvironment_, output_.path(), WineLimit);
+    }
+
+    // The same in the background, for a test that drives its windows.
+    std::unique_ptr<ChildProcess> StartWindows(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {wine_, exe_});
+        return std::make_unique<ChildProcess>(arguments, windowsEnvironment_, runFolder.path());
+    }
+
+    // The chooser under Wine, mapped and answering. Windows keeps the frame
+    // inside the outer size (with no window manager here, nobody draws it),
+    // so its client area is smaller than Linux's: it must lie inside the
+    // centred outer rectangle and hold every control whole.
+    ChooserOnScreen WindowsChooser(ChildProcess& show)
+    {
+        ChooserOnScreen g;
+        g.id = WaitForWindow("Select your resolution", WineLimit);
+        EXPECT_FALSE(g.id.empty()) << "running: " << show.running() << "\n" << show.errorsSoFar();
+        EXPECT_TRUE(EventLoopAnswers(g.id, 3, WineLimit)) << "the chooser does not answer";
+        static_cast<Geometry&>(g) = GeometryOf(g.id);
+        const int left = (ScreenWidth - ChooserOuterWidth) / 2;
+        const int top = (ScreenHeight - ChooserOuterHeight) / 2;
+        EXPECT_GE(g.x, left);
+        EXPECT_GE(g.y, top);
+        EXPECT_LE(g.x + g.width, left + ChooserOuterWidth);
+        EXPECT_LE(g.y + g.height, top + ChooserOuterHeight);
+        for (const ChooserControl& control : ChooserControls) {
+            EXPECT_LE(control.x + control.width, g.width) << control.label;
+            EXPECT_LE(control.y + control.height, g.height) << control.label;
+        }
+        return g;
     }
 
     ProcessResult RunLinux(std::vector<std::string> arguments)
@@ -98,6 +137,17 @@ std::string WithoutCarriageReturns(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
+}
+
+// %APPDATA% of the prefix's user: drive_c/users/<user>/AppData/Roaming.
+fs::path RoamingFolder()
+{
+    std::error_code error;
+    for (const auto& user : fs::directory_iterator(fs::path(Setting("WINEPREFIX")) / "drive_c" / "users", error)) {
+        const fs::path roaming = user.path() / "AppData" / "Roaming";
+        if (user.path().filename() != "Public" && fs::is_directory(roaming)) return roaming;
+    }
+    return {};
 }
 
 struct Pixels {
@@ -188,6 +238,33 @@ TEST_F(WineChecks, WindowedShowFromTheLastSecondsPlaysInAWindowAndEndsByItselfWi
     std::transform(errors.begin(), errors.end(), errors.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* failure : {"pixel format", "cannot open a window", "no display"})
         EXPECT_EQ(errors.find(failure), std::string::npos) << Describe(result);
+}
+
+// The chooser keeps the row chosen in %APPDATA%\vexilor, making the folder
+// the first time, opens on that row the next time, and replaces the file.
+TEST_F(WineChecks, ChosenRowIsKeptInAppData)
+{
+    const fs::path roaming = RoamingFolder();
+    ASSERT_FALSE(roaming.empty()) << "no AppData\\Roaming in the prefix";
+    const fs::path file = roaming / "vexilor" / "last-choice";
+    fs::remove_all(roaming / "vexilor");
+    auto choose = [&](bool clickWindowed) {
+        auto show = StartWindows({"--start", "193"});
+        const ChooserOnScreen chooser = WindowsChooser(*show);
+        if (clickWindowed) ClickChooserControl(chooser, FirstChoiceId + WindowedSelection - 1);
+        ClickChooserControl(chooser, OkButtonId);
+        const ProcessResult result = show->wait(WineLimit);
+        EXPECT_EQ(result.exitCode, 0) << Describe(result);
+        EXPECT_NE(WithoutCarriageReturns(result.out).find("mode 800x600 windowed\n"), std::string::npos)
+            << Describe(result);
+    };
+    choose(true);
+    EXPECT_EQ(ReadBytes(file), "selection 8\n");
+    // The same row, but not in the bytes the show writes: Ok alone must find
+    // it checked and write the file anew.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "selection 8\r\n";
+    choose(false);
+    EXPECT_EQ(ReadBytes(file), "selection 8\n");
 }
 
 TEST_F(WineChecks, BadFlagExitsWithTwoAndOneLine)
