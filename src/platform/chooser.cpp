@@ -6,7 +6,6 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -17,37 +16,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
-struct FontFiles {
-    std::string regular;
-    std::string bold;
+// The system's dialog face, regular and bold, as font file bytes.
+struct DialogFonts {
+    std::vector<unsigned char> regular;
+    std::vector<unsigned char> bold;
 };
 
-// The system's dialog face: DejaVu Sans on Debian, Tahoma on Windows.
-FontFiles ChooserFonts()
-{
 #ifdef _WIN32
-    char folder[MAX_PATH];
-    const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
-    const std::string fonts = length > 0 && length < MAX_PATH ? std::string(folder, length) + "\\Fonts\\" : "";
-    return {fonts + "tahoma.ttf", fonts + "tahomabd.ttf"};
-#else
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-#endif
+// The font file GDI picks for this face and weight: Tahoma itself on Windows,
+// where it comes with the system, or the font that stands in for it (Wine has
+// the host's fonts, DejaVu Sans on Debian). Empty for a font collection, whose
+// data is not one font file.
+std::vector<unsigned char> SystemFontFile(const wchar_t* face, int weight)
+{
+    std::vector<unsigned char> bytes;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return bytes;
+    HFONT font = CreateFontW(0, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+    if (font) {
+        const HGDIOBJ previous = SelectObject(dc, font);
+        constexpr DWORD Collection = 0x66637474; // "ttcf"
+        const DWORD size = GetFontData(dc, 0, 0, nullptr, 0);
+        if (size != GDI_ERROR && size > 0 && GetFontData(dc, Collection, 0, nullptr, 0) == GDI_ERROR) {
+            bytes.resize(size);
+            if (GetFontData(dc, 0, 0, bytes.data(), size) != size) bytes.clear();
+        }
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    return bytes;
 }
+
+DialogFonts ChooserFonts()
+{
+    return {SystemFontFile(L"Tahoma", FW_NORMAL), SystemFontFile(L"Tahoma", FW_BOLD)};
+}
+#else
+std::vector<unsigned char> FontFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DialogFonts ChooserFonts()
+{
+    return {FontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+            FontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")};
+}
+#endif
+
 constexpr float FontPoints = 8.0f;
 constexpr float BaseDpi = 96.0f;
 const ImVec4 Face(212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1.0f);
 const ImVec4 Shadow(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
 const ImVec4 Pressed(190 / 255.0f, 186 / 255.0f, 178 / 255.0f, 1.0f);
 const ImVec4 Ink(0.0f, 0.0f, 0.0f, 1.0f);
-
-bool FileExists(const char* path)
-{
-    struct stat info {};
-    return stat(path, &info) == 0;
-}
 
 // The display's vertical DPI: as SDL reports it (the desktop's Xft.dpi or the
 // monitor's size), else from the X screen's size in millimetres, else 96.
@@ -140,17 +170,38 @@ bool PushControl(const ChooserControl& control, float scale, ImFont* font, bool 
     return clicked;
 }
 
-// Outer size and centre on the usable desktop area, once the window manager
-// has framed the window (without one the frame is empty).
-void PlaceWindow(SDL_Window* window, int outerWidth, int outerHeight)
+// The chooser's client rectangle for an outer size centred on the usable
+// desktop area, given the window's frame. Windows knows the frame as soon as
+// the window exists; under X11 it is known once a window manager has framed
+// the shown window (without one it is empty).
+SDL_Rect ClientPlace(SDL_Window* window, int outerWidth, int outerHeight)
 {
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-    SDL_SetWindowSize(window, std::max(1, outerWidth - left - right), std::max(1, outerHeight - top - bottom));
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, outerWidth - left - right),
+                   std::max(1, outerHeight - top - bottom)};
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
-    SDL_SetWindowPosition(window, usable.x + (usable.w - outerWidth) / 2 + left,
-                          usable.y + (usable.h - outerHeight) / 2 + top);
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) == 0) {
+        place.x = usable.x + (usable.w - outerWidth) / 2 + left;
+        place.y = usable.y + (usable.h - outerHeight) / 2 + top;
+    }
+    return place;
+}
+
+// The display's scale and the chooser's client rectangle, measured on a
+// hidden window without OpenGL. The OpenGL window is then made at that size:
+// under Wine, a window resized after its pixel format was set keeps drawing
+// into a buffer of its first size, shifted and cut off.
+bool MeasureChooser(const ChooserLayout& layout, float* scale, SDL_Rect* place)
+{
+    SDL_Window* probe = SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         layout.outerWidth, layout.outerHeight, SDL_WINDOW_HIDDEN);
+    if (!probe) return false;
+    *scale = DisplayScale(DisplayDpi(probe));
+    *place = ClientPlace(probe, static_cast<int>(std::round(layout.outerWidth * *scale)),
+                         static_cast<int>(std::round(layout.outerHeight * *scale)));
+    SDL_DestroyWindow(probe);
+    return true;
 }
 
 bool KeyFor(const SDL_KeyboardEvent& key, ChooserKey* out)
@@ -192,9 +243,16 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.outerWidth,
-                         layout.outerHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
+    float scale = 1.0f;
+    SDL_Rect place{};
+    if (!MeasureChooser(layout, &scale, &place)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("the chooser window could not be made");
+    }
+    const int outerWidth = static_cast<int>(std::round(layout.outerWidth * scale));
+    const int outerHeight = static_cast<int>(std::round(layout.outerHeight * scale));
+    SDL_Window* window = SDL_CreateWindow(layout.title, place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("the chooser window could not be made");
@@ -207,10 +265,6 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(1);
-    const float scale = DisplayScale(DisplayDpi(window));
-    const int outerWidth = static_cast<int>(std::round(layout.outerWidth * scale));
-    const int outerHeight = static_cast<int>(std::round(layout.outerHeight * scale));
-    SDL_SetWindowSize(window, outerWidth, outerHeight);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -220,10 +274,13 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     // Eight points at 96 dpi, scaled with the rest.
     const float pixels = std::round(FontPoints * BaseDpi / 72.0f) * scale;
     ImFont* bold = nullptr;
-    const FontFiles fonts = ChooserFonts();
-    if (FileExists(fonts.regular.c_str()) && FileExists(fonts.bold.c_str())) {
-        io.Fonts->AddFontFromFileTTF(fonts.regular.c_str(), pixels);
-        bold = io.Fonts->AddFontFromFileTTF(fonts.bold.c_str(), pixels);
+    // The bytes stay here until the atlas is gone (the atlas only borrows them).
+    DialogFonts fonts = ChooserFonts();
+    if (!fonts.regular.empty() && !fonts.bold.empty()) {
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        io.Fonts->AddFontFromMemoryTTF(fonts.regular.data(), static_cast<int>(fonts.regular.size()), pixels, &config);
+        bold = io.Fonts->AddFontFromMemoryTTF(fonts.bold.data(), static_cast<int>(fonts.bold.size()), pixels, &config);
     } else {
         ImFontConfig config;
         config.SizePixels = pixels;
@@ -236,7 +293,10 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
 
     SDL_ShowWindow(window);
     SDL_PumpEvents();
-    PlaceWindow(window, outerWidth, outerHeight);
+    // Once framed: a size or place that changed with the frame is set again.
+    const SDL_Rect framed = ClientPlace(window, outerWidth, outerHeight);
+    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(window, framed.w, framed.h);
+    SDL_SetWindowPosition(window, framed.x, framed.y);
     const Uint32 windowId = SDL_GetWindowID(window);
 
     ChooserEnd end = ChooserEnd::Done;

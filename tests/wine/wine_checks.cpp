@@ -1,7 +1,7 @@
 // The Windows build under Wine, held to the Linux build: the same textures
 // byte for byte, the same frames within 2 levels, the show's own end, a bad
-// flag and a missing data folder; the chooser's choice kept in %APPDATA%.
-// scripts/test-windows.sh runs this with the
+// flag and a missing data folder; the chooser as on Linux, keeping its
+// choice in %APPDATA%. scripts/test-windows.sh runs this with the
 // unpacked zip in VEXILOR_WINDOWS_EXE, Wine in VEXILOR_WINE, and a Wine prefix
 // and an X server (Xvfb) of its own in WINEPREFIX and DISPLAY.
 #include <gtest/gtest.h>
@@ -265,6 +265,42 @@ TEST_F(WineChecks, ChosenRowIsKeptInAppData)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "selection 8\r\n";
     choose(false);
     EXPECT_EQ(ReadBytes(file), "selection 8\n");
+}
+
+// The same layout and the same face as on Linux, pixel for pixel: GDI's font
+// for Tahoma is Tahoma on Windows and the host's stand-in under Wine.
+TEST_F(WineChecks, ChooserLooksAsOnLinux)
+{
+    fs::remove_all(RoamingFolder() / "vexilor"); // nothing remembered
+    Screenshot shots[2];
+    for (const bool windows : {true, false}) {
+        SCOPED_TRACE(windows ? "Windows" : "Linux");
+        auto show = windows ? StartWindows({}) : Start({}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+        const ChooserOnScreen chooser = windows ? WindowsChooser(*show) : Chooser(*show);
+        Screenshot& shot = shots[windows ? 0 : 1];
+        shot = Shoot(chooser.id);
+        Keep(windows ? "chooser-wine" : "chooser-linux", shot);
+        ClickChooserControl(chooser, CancelButtonId);
+        const ProcessResult result = show->wait(WineLimit);
+        EXPECT_EQ(result.exitCode, 0) << Describe(result);
+        EXPECT_EQ(result.out, "") << "a main window was made";
+    }
+    // The client area Windows has, from its top left corner: the controls sit
+    // at the same client coordinates on both.
+    const Screenshot& windows = shots[0];
+    const Screenshot& linux = shots[1];
+    ASSERT_FALSE(windows.rgb.empty());
+    ASSERT_LE(windows.width, linux.width);
+    ASSERT_LE(windows.height, linux.height);
+    // The round marks come from the sine and cosine of two C libraries: a
+    // pixel on their edge may differ. A shifted layout or another face
+    // differs in thousands.
+    constexpr int EdgePixels = 20;
+    int differing = 0;
+    for (int y = 0; y < windows.height; ++y)
+        for (int x = 0; x < windows.width; ++x)
+            differing += !std::equal(windows.at(x, y), windows.at(x, y) + 3, linux.at(x, y));
+    EXPECT_LE(differing, EdgePixels) << "pixels differ (VEXILOR_TEST_OUTPUT keeps both pictures)";
 }
 
 TEST_F(WineChecks, BadFlagExitsWithTwoAndOneLine)
