@@ -190,8 +190,9 @@ SDL_Rect ClientPlace(SDL_Window* window, int outerWidth, int outerHeight)
 
 // The display's scale and the chooser's client rectangle, measured on a
 // hidden window without OpenGL. The OpenGL window is then made at that size:
-// under Wine, a window resized after its pixel format was set keeps drawing
-// into a buffer of its first size, shifted and cut off.
+// resized once shown, its first frames are drawn at the old size until the
+// resize has gone through (under Wine 25 pixels low, Cancel cut off; the
+// same under X11 while a window manager frames it on a loaded machine).
 bool MeasureChooser(const ChooserLayout& layout, float* scale, SDL_Rect* place)
 {
     SDL_Window* probe = SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
