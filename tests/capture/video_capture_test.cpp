@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "capture/video_capture.h"
@@ -160,46 +163,143 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
 }
 
 // A capture that cannot be made says why in one line, exits with 1 (2 for a
-// refused value) and leaves nothing under the output's name.
+// refused value) and leaves nothing under the output's name, nor a temporary
+// file beside it. The encoder cases put a stand-in ffmpeg first on PATH.
 TEST_F(CaptureTest, UnusableCapturesFailWithOneLineAndWriteNothing)
 {
     const std::string noTools = FreshFolder("no_tools");
+    // Writes a half file where it was told to put the video, then fails.
+    const std::string writesThenExits = "for last; do :; done\nprintf partial > \"${last#file:}\"\n";
     const struct {
         const char* what;
         CaptureOptions options;
-        bool emptyPath; // no ffmpeg to find
+        std::optional<std::string> encoder; // the stand-in's shell commands; "" none at all; unset: the real PATH
         int exitCode;
         std::vector<std::string> said; // fragments of the line
     } cases[] = {
         {"no ffmpeg",
          CaptureOptions{noTools + "/show.mp4", 320, 240, 50, 0.0, 1.0},
-         true,
+         "",
          1,
          {"ffmpeg", "sudo apt-get install ffmpeg"}},
         {"frames in a folder that cannot be made",
          CaptureOptions{"/proc/vexilor/frames/", 64, 48, 50, 0.0, 1.0},
-         false,
+         std::nullopt,
          1,
          {"/proc/vexilor/frames/"}},
         {"a video in a missing folder",
          CaptureOptions{"/nonexistent-folder/show.mp4", 64, 48, 50, 0.0, 1.0},
-         false,
+         std::nullopt,
          1,
          {"/nonexistent-folder/show.mp4"}},
-        {"an empty range", CaptureOptions{noTools + "/empty.mp4", 64, 48, 50, 5.0, 5.0}, false, 2, {}},
+        {"an empty range", CaptureOptions{noTools + "/empty.mp4", 64, 48, 50, 5.0, 5.0}, std::nullopt, 2, {}},
+        {"an encoder that fails at once",
+         CaptureOptions{FreshFolder("encoder_exit") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         "exit 3\n",
+         1,
+         {"ffmpeg"}},
+        {"an encoder that fails at once after writing a half file",
+         CaptureOptions{FreshFolder("encoder_half") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         writesThenExits + "exit 3\n",
+         1,
+         {"ffmpeg"}},
+        {"an encoder that dies mid-stream",
+         CaptureOptions{FreshFolder("encoder_dies") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         writesThenExits + "/usr/bin/head -c 40000 > /dev/null\nexit 1\n",
+         1,
+         {"ffmpeg"}},
+        {"an encoder killed mid-stream",
+         CaptureOptions{FreshFolder("encoder_killed") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         writesThenExits + "/usr/bin/head -c 40000 > /dev/null\nkill -9 $$\n",
+         1,
+         {"ffmpeg"}},
     };
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.emptyPath) setenv("PATH", noTools.c_str(), 1);
+        if (c.encoder) {
+            const std::string tools = FreshFolder("stand_in_" + std::to_string(index));
+            if (!c.encoder->empty()) {
+                const std::string script = tools + "/ffmpeg";
+                std::ofstream(script) << "#!/bin/sh\n" << *c.encoder;
+                fs::permissions(script, fs::perms::owner_all);
+            }
+            setenv("PATH", tools.c_str(), 1);
+        }
+        ++index;
         testing::internal::CaptureStderr();
         const int code = RunCapture(c.options);
         const std::string message = testing::internal::GetCapturedStderr();
         setenv("PATH", savedPath.c_str(), 1);
         EXPECT_EQ(code, c.exitCode);
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-        for (const std::string& fragment : c.said) EXPECT_NE(message.find(fragment), std::string::npos) << message;
+        // Of its own lines, besides the announcement of what is being
+        // captured, one (the progress and the encoder's lines are not its own).
+        std::istringstream lines(message);
+        std::string line, failure;
+        int count = 0;
+        while (std::getline(lines, line))
+            if (line.rfind("vexilor: ", 0) == 0 && line.rfind("vexilor: capturing ", 0) != 0) ++count, failure = line;
+        EXPECT_EQ(count, 1) << message;
+        for (const std::string& fragment : c.said) EXPECT_NE(failure.find(fragment), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(c.options.output));
+        const fs::path folder = fs::path(c.options.output).parent_path();
+        std::error_code ignored;
+        if (fs::is_directory(folder, ignored) && folder != "/proc/vexilor/frames")
+            for (const auto& entry : fs::directory_iterator(folder, ignored)) ADD_FAILURE() << "left " << entry.path();
+    }
+}
+
+// A video that can be made, though not quite as asked, is made and the
+// capture says what differs in one line: no song gives a video without sound,
+// an odd size is rounded down to even for H.264.
+TEST_F(CaptureTest, VideosMadeDifferentlyFromTheRequestSaySo)
+{
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string withSong = DataFolderWithSong();
+    const std::string withoutSong = FreshFolder("data_without_song");
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(DefaultDataFolder(), ignored))
+        if (entry.path().filename() != "song.mp3")
+            fs::create_symlink(entry.path(), withoutSong + "/" + entry.path().filename().string(), ignored);
+    const struct {
+        const char* what;
+        std::string data;
+        int width, height;
+        std::string note;  // a fragment of the line that says what differs; "" none
+        std::string about; // what every line beside the usual ones names
+        std::string video; // ffprobe's width,height
+        std::string audio; // ffprobe's codec_name of the sound; "" none
+    } cases[] = {
+        {"as asked", withSong, 64, 48, "", "", "64,48", "aac"},
+        {"no song", withoutSong, 64, 48, "no song at " + withoutSong + "/song.mp3", withoutSong + "/song.mp3", "64,48",
+         ""},
+        {"an odd size", withSong, 65, 49, "H.264 needs even sizes; capturing at 64x48", "64x48", "64,48", "aac"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDataFolder(c.data);
+        const std::string video = FreshFolder("made_differently") + "/show.mp4";
+        testing::internal::CaptureStderr();
+        const int code = RunCapture(CaptureOptions{video, c.width, c.height, 25, 190.0, 190.2});
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(code, 0) << message;
+        std::istringstream lines(message);
+        std::string line;
+        std::vector<std::string> notes;
+        while (std::getline(lines, line))
+            if (line.rfind("vexilor: ", 0) == 0 && line.rfind("vexilor: capturing ", 0) != 0 &&
+                line.rfind("vexilor: wrote ", 0) != 0)
+                notes.push_back(line);
+        // The loader may add its own line on the same cause.
+        int saying = 0;
+        for (const std::string& note : notes) {
+            saying += !c.note.empty() && note.find(c.note) != std::string::npos;
+            EXPECT_FALSE(c.about.empty() || note.find(c.about) == std::string::npos) << note;
+        }
+        EXPECT_EQ(saying, c.note.empty() ? 0 : 1) << message;
+        EXPECT_EQ(Probe(video, "v:0", "width,height,nb_read_frames"), c.video + ",5");
+        EXPECT_EQ(Probe(video, "a:0", "codec_name"), c.audio);
     }
 }
 
