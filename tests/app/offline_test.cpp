@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/process.h"
+#include "stb_image.h"
 
 namespace {
 // Width and height from a PNG's header.
@@ -146,6 +149,82 @@ TEST(OfflineShow, BenchShowPrintsOneLinePerSegmentThenTheShowAndThePresent)
     }
     ASSERT_EQ(next, expected.size()) << "missing \"" << (next < expected.size() ? expected[next] : "") << "\" in\n"
                                      << result.out;
+}
+
+// --bench-frames prints one line per scene with a median in milliseconds.
+TEST(OfflineShow, BenchFramesPrintsOneLinePerScene)
+{
+    TempFolder folder;
+    const ProcessResult result = RunProcess({VEXILOR_BINARY, "--bench-frames", "--size", "64x48"},
+                                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 300);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> scenes = {"block-scene", "box-tunnel", "winding-tunnel", "mast-flight",
+                                             "pillar-flight"};
+    std::istringstream out(result.out);
+    std::vector<std::string> named;
+    for (std::string line; std::getline(out, line);) {
+        std::istringstream words(line);
+        std::string scene, size;
+        double median = -1;
+        EXPECT_TRUE(words >> scene >> size >> median) << line;
+        EXPECT_EQ(size, "64x48") << line;
+        EXPECT_GT(median, 0.0) << line;
+        named.push_back(scene);
+    }
+    EXPECT_EQ(named, scenes) << result.out;
+}
+
+// Every way of drawing the flights that VEXILOR_FLIGHTS picks gives the same
+// frame in the middle of a flight, within rounding; an unknown value is said
+// in one line and the show draws as by default.
+TEST(OfflineShow, EachFlightsValueDrawsTheSameFrame)
+{
+    TempFolder folder;
+    const struct {
+        const char* value;
+        const char* said; // a fragment of the one line on stderr; "" nothing said
+    } cases[] = {
+        {"plain", ""},
+        {"batched", ""},
+        {"fastest", ""},
+        {"warp", "VEXILOR_FLIGHTS is \"warp\"; expected plain, batched or fastest"},
+    };
+    const int width = 160, height = 120;
+    std::vector<unsigned char> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string png = folder.file(std::string(c.value) + ".png");
+        const ProcessResult result =
+            RunProcess({VEXILOR_BINARY, "--render-frame", "104", "--size", "160x120", "--out", png},
+                       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"VEXILOR_FLIGHTS", c.value}}, folder.path(), 120);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (*c.said) {
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.err, "");
+        }
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+        ASSERT_TRUE(pixels) << png;
+        std::vector<unsigned char> picture(pixels, pixels + size_t(w) * h * 3);
+        stbi_image_free(pixels);
+        ASSERT_EQ(w * h, width * height);
+        if (first.empty()) {
+            // A picture of one colour would make any two ways agree.
+            EXPECT_GE(std::set<unsigned char>(picture.begin(), picture.end()).size(), 32u);
+            first = picture;
+            continue;
+        }
+        int differing = 0;
+        for (size_t i = 0; i < picture.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(picture[i + k]) - int(first[i + k])) > 2) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LE(differing, width * height / 50) << "pixels differing from the plain way";
+    }
 }
 
 // Past the show's end every frame is the ended show: black, however far past,
