@@ -239,6 +239,9 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
         if (error) *error = std::string(what) + " (" + SDL_GetError() + ")";
         return ChooserEnd::Failed;
     };
+    // A click counts even when it also brings the chooser to the front, as
+    // on a native dialog (SDL would drop the click that activates a window).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display to open a window on");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
