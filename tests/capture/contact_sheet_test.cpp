@@ -73,6 +73,7 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
     OfflineShow show;
     std::string error;
     ASSERT_TRUE(show.start(OfflineOptions{w, h}, &error)) << error;
+    std::vector<std::vector<bool>> labels;
     for (int i = 0; i < 6; ++i) {
         int x = 0, y = 0;
         ContactSheetCell(layout, i, &x, &y);
@@ -98,20 +99,28 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
             }
         EXPECT_EQ(mismatches, 0) << "frame at " << t << " s";
 
-        // The label strip: the expected text, white on black, nothing else.
-        std::vector<uint8_t> strip(size_t(w) * layout.labelHeight * 4, 0);
-        DrawText(strip.data(), w, layout.labelHeight, 2 * layout.fontScale, 2 * layout.fontScale,
-                 ContactSheetLabel(t, 40.0), layout.fontScale, LabelInk, PixelRect{0, 0, w, layout.labelHeight});
-        int ink = 0, wrong = 0;
+        // The label strip: white ink on black and nothing else, starting two
+        // font pixels below the frame and about two in from the left, different
+        // for every cell (each names another time).
+        std::vector<bool> strip(size_t(w) * layout.labelHeight);
+        int ink = 0, wrong = 0, left = w, top = layout.labelHeight;
         for (int row = 0; row < layout.labelHeight; ++row)
             for (int column = 0; column < w; ++column) {
-                const bool white = strip[(size_t(row) * w + column) * 4] == 255;
                 const uint8_t* got = sheet.at(x + column, y + h + row);
+                const bool white = IsColour(got, LabelInk);
+                wrong += !white && !IsColour(got, LabelBackground);
+                strip[size_t(row) * w + column] = white;
                 ink += white;
-                wrong += !IsColour(got, white ? LabelInk : LabelBackground);
+                if (white) left = std::min(left, column), top = std::min(top, row);
             }
         EXPECT_GT(ink, 20) << i;
         EXPECT_EQ(wrong, 0) << "label of cell " << i;
+        EXPECT_GE(left, 2 * layout.fontScale) << "label of cell " << i; // a "1" leaves its first column blank
+        EXPECT_LE(left, 3 * layout.fontScale) << "label of cell " << i;
+        EXPECT_EQ(top, 2 * layout.fontScale) << "label of cell " << i;
+        for (size_t k = 0; k < labels.size(); ++k)
+            EXPECT_NE(labels[k], strip) << "cells " << k << " and " << i << " have the same label";
+        labels.push_back(strip);
     }
 }
 

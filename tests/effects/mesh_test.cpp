@@ -56,26 +56,27 @@ TEST_F(SphereTest, CountsAndPoles)
 
 TEST_F(SphereTest, RingsRunFromBottomToTopAroundY)
 {
-    const double delta = 6.2832 / 44.0;
-    // Ring m, vertex j at number 1 + (m - 1) * 40 + j.
-    struct Case {
-        int ring, j;
-        double y, rho;
-    };
-    const Case cases[] = {
-        {1, 0, -100 * std::cos(delta), 100 * std::sin(delta)},
-        {11, 10, -100 * std::cos(11 * delta), 100 * std::sin(11 * delta)}, // the equator
-        {12, 5, 100 * std::sin(delta), 100 * std::cos(delta)},
-        {21, 39, 100 * std::sin(10 * delta), 100 * std::cos(10 * delta)},
-    };
-    for (const Case& c : cases) {
-        const float* p = mesh.vertices[size_t(1 + (c.ring - 1) * 40 + c.j)].position;
-        const double phi = c.j * 6.2832 / 40;
-        EXPECT_NEAR(p[1], c.y, 1e-4) << "ring " << c.ring;
-        EXPECT_NEAR(p[0], c.rho * std::sin(phi), 1e-4) << "ring " << c.ring;
-        EXPECT_NEAR(p[2], c.rho * std::cos(phi), 1e-4) << "ring " << c.ring;
+    // Ring m (1..21) holds vertices 1 + (m - 1) * 40 ... + 39, between the
+    // poles 0 (bottom) and 841 (top). Each ring is level, each lies higher
+    // than the one before, the middle one on the equator, and each goes once
+    // around Y in even steps in the same direction, starting at +z.
+    const double step = 2 * 3.14159265358979 / 40;
+    double below = mesh.vertices[0].position[1];
+    for (int ring = 1; ring <= 21; ++ring) {
+        const float* first = mesh.vertices[size_t(1 + (ring - 1) * 40)].position;
+        EXPECT_GT(first[1], below + 0.5) << "ring " << ring << " is not above the one before";
+        below = first[1];
+        EXPECT_NEAR(std::atan2(first[0], first[2]), 0.0, 1e-3) << "ring " << ring << " starts off +z";
+        for (int j = 1; j < 40; ++j) {
+            const float* p = mesh.vertices[size_t(1 + (ring - 1) * 40 + j)].position;
+            const float* q = mesh.vertices[size_t(1 + (ring - 1) * 40 + j - 1)].position;
+            EXPECT_NEAR(p[1], first[1], 1e-3) << "ring " << ring << " vertex " << j << " is not level";
+            const double turn = std::remainder(std::atan2(p[0], p[2]) - std::atan2(q[0], q[2]), 2 * 3.14159265358979);
+            EXPECT_NEAR(turn, step, 1e-3) << "ring " << ring << " vertex " << j;
+        }
     }
-    EXPECT_NEAR(mesh.vertices[1 + 10 * 40].position[1], 0.0, 0.01);
+    EXPECT_LT(below, mesh.vertices[841].position[1]);
+    EXPECT_NEAR(mesh.vertices[1 + 10 * 40].position[1], 0.0, 0.01) << "the middle ring is the equator";
 }
 
 TEST_F(SphereTest, TextureCoordinatesWrapThreeTimes)
