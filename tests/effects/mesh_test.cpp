@@ -23,16 +23,39 @@ protected:
     Mesh mesh = CreateMesh();
 };
 
-TEST(MeshTest, CreateMeshIsEmptyAndUnplaced)
+// A mesh starts empty at the origin, unturned and unscaled; building into it
+// replaces what it held (never appends) and keeps the placement its owner set.
+TEST(MeshTest, BuildingReplacesWhatTheMeshHeldAndKeepsItsPlacement)
 {
-    const Mesh mesh = CreateMesh();
-    EXPECT_EQ(mesh.vertexCount, 0);
-    EXPECT_EQ(mesh.triangleCount, 0);
+    Mesh mesh = CreateMesh();
     EXPECT_FALSE(mesh.textured);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(mesh.rotation[i], 0.0f);
         EXPECT_EQ(mesh.translation[i], 0.0f);
         EXPECT_EQ(mesh.scale[i], 1.0f);
+    }
+    mesh.translation[1] = 5.0f;
+    mesh.scale[0] = 2.0f;
+
+    const struct {
+        int segments, rings;
+        int vertices, triangles; // (2 * rings + 1) * segments + 2, (4 * rings + 2) * segments
+    } steps[] = {
+        {0, 0, 0, 0}, // before any build
+        {40, 10, 842, 1680},
+        {8, 2, 42, 80},
+        {3, 0, 5, 6},
+    };
+    for (const auto& step : steps) {
+        if (step.segments > 0) BuildSphere(mesh, 10.0f, step.segments, step.rings);
+        EXPECT_EQ(mesh.vertexCount, step.vertices) << step.segments << "x" << step.rings;
+        EXPECT_EQ(mesh.triangleCount, step.triangles) << step.segments << "x" << step.rings;
+        EXPECT_EQ(mesh.vertices.size(), size_t(step.vertices)) << step.segments << "x" << step.rings;
+        EXPECT_EQ(mesh.triangles.size(), size_t(step.triangles)) << step.segments << "x" << step.rings;
+        for (const MeshTriangle& t : mesh.triangles)
+            for (int corner : t.corners) ASSERT_LT(corner, mesh.vertexCount);
+        EXPECT_EQ(mesh.translation[1], 5.0f);
+        EXPECT_EQ(mesh.scale[0], 2.0f);
     }
 }
 
