@@ -72,9 +72,9 @@ void AdvanceSpin()
     spinZ += SpinStepZ;
 }
 
+// Draws at the current spin: bounded trails draw each frame twice.
 void DrawBlocksAndSky()
 {
-    AdvanceSpin();
     gluLookAt(0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     glPushMatrix();
     glPushMatrix();
@@ -121,10 +121,12 @@ void DrawBlockScene()
     glPolygonMode(GL_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
+    AdvanceSpin();
+    if (trailsPending && trailStart == TrailStart::Bounded) StartBoundedFeedback();
     if (trailsPending && trailStart == TrailStart::OwnScene) {
         RenderIntoFeedbackStraight(DrawBlocksAndSky);
     } else {
-        if (trailsPending) ClearFeedbackTexture();
+        if (trailsPending && trailStart == TrailStart::Black) ClearFeedbackTexture();
         RenderWithFeedback(DrawBlocksAndSky);
     }
     trailsPending = false;
@@ -143,10 +145,16 @@ void StartTrailsOnNextFrame(TrailStart start)
     trailStart = start;
 }
 
+void SettleTrails()
+{
+    SettleBoundedFeedback();
+}
+
 void RewindBlockScene()
 {
     blockSceneReady = false;
     spinX = spinY = spinZ = 0.0f;
+    SettleBoundedFeedback();
     // The next frame blends with black, as with the texture freshly made.
     StartTrailsOnNextFrame(TrailStart::Black);
 }

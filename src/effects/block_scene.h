@@ -10,8 +10,11 @@ void SetBlockSpinAfterFrames(int frames);
 // Seeking: how the next frame drawn starts the trails afresh. Black: it blends
 // with a black picture, as the scene's first frame ever. OwnScene: its scene
 // becomes the picture straight, standing for a history that had settled.
-enum class TrailStart { Black, OwnScene };
+// Bounded: for an unknown history, the trails are drawn from a black and a
+// white picture at once until SettleTrails() keeps the pixels between them.
+enum class TrailStart { Black, OwnScene, Bounded };
 void StartTrailsOnNextFrame(TrailStart start);
+void SettleTrails();
 
 // Back to the state before the scene's first frame, keeping what its set-up
 // made (sky sphere, block model, feedback texture): the set-up's GL state is

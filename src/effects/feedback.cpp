@@ -1,5 +1,6 @@
 #include "effects/feedback.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -47,7 +48,20 @@ void CreateFeedbackTexture()
 }
 
 namespace {
-void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
+// While bounded, the trails are drawn twice: into the feedback texture from a
+// black start and into this one from a white start.
+GLuint upperName = 0;
+bool bounded = false;
+
+std::vector<unsigned char> TexturePicture(GLuint name)
+{
+    std::vector<unsigned char> picture = BlackPicture();
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    return picture;
+}
+
+void RenderIntoTexture(void (*drawScene)(), bool blendPrevious, GLuint texture)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -67,7 +81,7 @@ void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
         glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
-        glBindTexture(GL_TEXTURE_2D, feedbackName);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glLoadIdentity();
         glOrtho(0.0, FeedbackSize, FeedbackSize, 0.0, 0.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
@@ -81,13 +95,19 @@ void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
         glPopMatrix();
     }
 
-    glBindTexture(GL_TEXTURE_2D, feedbackName);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FeedbackSize, FeedbackSize, 0);
 
     glViewport(0, 0, displayMode.width, displayMode.height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+}
+
+void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
+{
+    if (bounded) RenderIntoTexture(drawScene, blendPrevious, upperName);
+    RenderIntoTexture(drawScene, blendPrevious, feedbackName);
 }
 } // namespace
 
@@ -107,6 +127,38 @@ void ClearFeedbackTexture()
     const std::vector<unsigned char> black = BlackPicture();
     glBindTexture(GL_TEXTURE_2D, feedbackName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FeedbackSize, FeedbackSize, GL_RGB, GL_UNSIGNED_BYTE, black.data());
+}
+
+void StartBoundedFeedback()
+{
+    if (feedbackName == 0) return;
+    ClearFeedbackTexture();
+    if (upperName == 0) {
+        glGenTextures(1, &upperName);
+        glBindTexture(GL_TEXTURE_2D, upperName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    // White where frames are drawn; outside the window nothing is copied
+    // back, so there it starts black like the feedback texture.
+    std::vector<unsigned char> white = BlackPicture();
+    for (int y = 0; y < std::min(FeedbackSize, displayMode.height); ++y)
+        for (int x = 0; x < std::min(FeedbackSize, displayMode.width); ++x)
+            for (int c = 0; c < 3; ++c) white[(size_t(y) * FeedbackSize + x) * 3 + c] = 255;
+    glBindTexture(GL_TEXTURE_2D, upperName);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, FeedbackSize, FeedbackSize, 0, GL_RGB, GL_UNSIGNED_BYTE, white.data());
+    glBindTexture(GL_TEXTURE_2D, feedbackName);
+    bounded = true;
+}
+
+void SettleBoundedFeedback()
+{
+    if (!bounded) return;
+    bounded = false;
+    const std::vector<unsigned char> upper = TexturePicture(upperName);
+    std::vector<unsigned char> picture = TexturePicture(feedbackName);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<unsigned char>((picture[i] + upper[i]) / 2);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FeedbackSize, FeedbackSize, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
 }
 
 void ShowFeedbackTexture()
@@ -139,4 +191,6 @@ unsigned FeedbackTextureName()
 void ForgetFeedbackTexture()
 {
     feedbackName = 0;
+    upperName = 0;
+    bounded = false;
 }

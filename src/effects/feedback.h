@@ -18,6 +18,14 @@ void RenderWithFeedback(void (*drawScene)());
 void RenderIntoFeedbackStraight(void (*drawScene)());
 void ClearFeedbackTexture();
 
+// Seeking without the history: the trails are drawn from a black and from a
+// white picture at once. The blend never widens the gap between two pictures
+// and shrinks any gap above two levels, so after a dozen frames the true
+// picture, whatever its history, lies within two levels of both; settling
+// keeps the pixel half-way between them, within one level of it.
+void StartBoundedFeedback();
+void SettleBoundedFeedback();
+
 // Stretches the feedback texture opaquely over the whole window.
 void ShowFeedbackTexture();
 

@@ -16,10 +16,11 @@ constexpr double FramePeriod = 0.02;
 // Continuous play, as --capture steps it: frame k at k / 50 seconds.
 constexpr int FramesPerSecond = 50;
 
-// Each block-scene frame keeps 0.6 of the previous picture: after twenty
-// frames 0.6^20 of an older picture is left, but the blend's 8-bit rounding
-// lets a pixel's difference hang at two levels for a while; forty frames after
-// a settled seed frame bring every pixel within one level of continuous play.
+// Each block-scene frame keeps 0.6 of the previous picture. The trails are
+// drawn from a black and a white picture at once; the blend's 8-bit rounding
+// narrows their gap to two levels within a dozen frames and can hold it there
+// while the scene stands still, so the pixel half-way is within one level of
+// continuous play. Forty frames leave a wide margin.
 constexpr int TrailFrames = 40;
 
 // The offline clock delivers music time in whole samples, rounded to the
@@ -181,8 +182,9 @@ void SeekTo(double t, const std::function<void(double)>& drawDiscarded)
     for (const PrimingFrame& frame : SeekPlan(t)) {
         if (frame.blockFramesBefore >= 0) SetBlockSpinAfterFrames(frame.blockFramesBefore);
         if (frame.startsTrails)
-            StartTrailsOnNextFrame(frame.blockFramesBefore == 0 ? TrailStart::Black : TrailStart::OwnScene);
+            StartTrailsOnNextFrame(frame.blockFramesBefore == 0 ? TrailStart::Black : TrailStart::Bounded);
         drawDiscarded(frame.time);
     }
+    SettleTrails();
     SetBlockSpinAfterFrames(BlockSceneFramesBefore(t));
 }

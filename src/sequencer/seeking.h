@@ -18,7 +18,8 @@ int BlockSceneFramesBefore(double t);
 // the block scene, the number of block-scene frames continuous play drew
 // before it (the spin it starts from); -1 for every other frame. startsTrails
 // marks the block-scene frame that starts the trails afresh: blended with
-// black when it is the show's first, else drawn straight as a settled picture.
+// black when it is the show's first, else drawn from a black and a white
+// picture at once, settled half-way between them after the last frame.
 struct PrimingFrame {
     double time;
     int blockFramesBefore;

@@ -159,6 +159,7 @@ TEST(SeekContinuity, ASeekGivesTheFrameOfWatchingFromShortlyBefore)
         {27.72, 27.5, 0, Fog::Off, "segment 1, first frame of the last scroll", nullptr},
         {38.42, 38.0, 0, Fog::Off, "segment 2, the box tunnel's first frame", nullptr},
         {50.5, 47.7, 0, Fog::Off, "segment 2, image 26 kept from the window at 49.673 s", ResetSegments},
+        {63.0, 61.3, 1, Fog::Off, "segment 3, trails from the block scene's first frame still fading", nullptr},
         {65.0, 61.3, 1, Fog::Off, "segment 3, the block scene from its first frame", nullptr},
         {69.12, 69.0, 0, Fog::Off, "segment 4's first frame, the winding tunnel", nullptr},
         {70.1, 70.0, 0, Fog::Off, "segment 4, first frame of a flash", nullptr},
