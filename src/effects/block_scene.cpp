@@ -123,12 +123,8 @@ void DrawBlockScene()
     glDisable(GL_BLEND);
     AdvanceSpin();
     if (trailsPending && trailStart == TrailStart::Bounded) StartBoundedFeedback();
-    if (trailsPending && trailStart == TrailStart::OwnScene) {
-        RenderIntoFeedbackStraight(DrawBlocksAndSky);
-    } else {
-        if (trailsPending && trailStart == TrailStart::Black) ClearFeedbackTexture();
-        RenderWithFeedback(DrawBlocksAndSky);
-    }
+    if (trailsPending && trailStart == TrailStart::Black) ClearFeedbackTexture();
+    RenderWithFeedback(DrawBlocksAndSky);
     trailsPending = false;
     ShowFeedbackTexture();
 }

@@ -8,11 +8,10 @@ void DrawBlockScene();
 void SetBlockSpinAfterFrames(int frames);
 
 // Seeking: how the next frame drawn starts the trails afresh. Black: it blends
-// with a black picture, as the scene's first frame ever. OwnScene: its scene
-// becomes the picture straight, standing for a history that had settled.
-// Bounded: for an unknown history, the trails are drawn from a black and a
-// white picture at once until SettleTrails() keeps the pixels between them.
-enum class TrailStart { Black, OwnScene, Bounded };
+// with a black picture, as the scene's first frame ever. Bounded: for an
+// unknown history, the trails are drawn from a black and a white picture at
+// once until SettleTrails() keeps the pixels between them.
+enum class TrailStart { Black, Bounded };
 void StartTrailsOnNextFrame(TrailStart start);
 void SettleTrails();
 

@@ -61,7 +61,7 @@ std::vector<unsigned char> TexturePicture(GLuint name)
     return picture;
 }
 
-void RenderIntoTexture(void (*drawScene)(), bool blendPrevious, GLuint texture)
+void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -72,28 +72,26 @@ void RenderIntoTexture(void (*drawScene)(), bool blendPrevious, GLuint texture)
     MarkFramePhase(FramePhase::Feedback);
 
     // 0.6 x the previous picture + 0.4 x the new scene.
-    if (blendPrevious) {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glLoadIdentity();
-        glOrtho(0.0, FeedbackSize, FeedbackSize, 0.0, 0.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        DrawUprightQuad(float(FeedbackSize), float(FeedbackSize));
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glPopMatrix();
-    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glLoadIdentity();
+    glOrtho(0.0, FeedbackSize, FeedbackSize, 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    DrawUprightQuad(float(FeedbackSize), float(FeedbackSize));
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glPopMatrix();
 
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FeedbackSize, FeedbackSize, 0);
@@ -104,21 +102,12 @@ void RenderIntoTexture(void (*drawScene)(), bool blendPrevious, GLuint texture)
     glLoadIdentity();
 }
 
-void RenderIntoFeedback(void (*drawScene)(), bool blendPrevious)
-{
-    if (bounded) RenderIntoTexture(drawScene, blendPrevious, upperName);
-    RenderIntoTexture(drawScene, blendPrevious, feedbackName);
-}
 } // namespace
 
 void RenderWithFeedback(void (*drawScene)())
 {
-    RenderIntoFeedback(drawScene, true);
-}
-
-void RenderIntoFeedbackStraight(void (*drawScene)())
-{
-    RenderIntoFeedback(drawScene, false);
+    if (bounded) RenderIntoTexture(drawScene, upperName);
+    RenderIntoTexture(drawScene, feedbackName);
 }
 
 void ClearFeedbackTexture()

@@ -12,10 +12,7 @@ void CreateFeedbackTexture();
 // colour and depth buffers cleared and the modelview at identity.
 void RenderWithFeedback(void (*drawScene)());
 
-// Seeking: starts the trails afresh. Straight: the scene becomes the feedback
-// picture without the previous one blended over it (a picture that stood
-// still, every pixel settled). Clear: the picture is black again, as made.
-void RenderIntoFeedbackStraight(void (*drawScene)());
+// Seeking from the scene's first frame: the picture is black again, as made.
 void ClearFeedbackTexture();
 
 // Seeking without the history: the trails are drawn from a black and from a

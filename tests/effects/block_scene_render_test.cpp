@@ -102,9 +102,9 @@ TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
 }
 
 // A seek sets the spin that the frames before it would have left, without
-// drawing them, and draws only the last twenty after a seed frame drawn
-// straight: older trails have faded and the blend's rounding leaves every
-// pixel within a level of the picture continuous drawing gave.
+// drawing them, and draws only the last twenty from a black and a white start
+// at once, settled half-way: the blend's rounding leaves every pixel within a
+// level of the picture continuous drawing gave.
 TEST_F(BlockSceneRender, SpinSetWithoutDrawingAndASeededTrailGiveTheWatchedPicture)
 {
     ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
@@ -129,8 +129,12 @@ TEST_F(BlockSceneRender, SpinSetWithoutDrawingAndASeededTrailGiveTheWatchedPictu
         SetUpScene();
         textureTable.images[0] = SolidTexture(100, 100, 100);
         SetBlockSpinAfterFrames(c.skipped);
-        if (c.seeded) StartTrailsOnNextFrame(TrailStart::OwnScene);
-        DrawFrames(c.seeded ? 21 : 20);
+        if (c.seeded) {
+            StartTrailsOnNextFrame(TrailStart::Bounded);
+            DrawFrames(20);
+            SettleTrails();
+        }
+        DrawFrames(c.seeded ? 1 : 20);
         const auto sought = Capture();
         ASSERT_EQ(sought.size(), watched.size());
         int largest = 0;
