@@ -188,19 +188,27 @@ SDL_Rect ClientPlace(SDL_Window* window, int outerWidth, int outerHeight)
     return place;
 }
 
-// The display's scale and the chooser's client rectangle, measured on a
-// hidden window without OpenGL. The OpenGL window is then made at that size:
-// resized once shown, its first frames are drawn at the old size until the
-// resize has gone through (under Wine 25 pixels low, Cancel cut off; the
-// same under X11 while a window manager frames it on a loaded machine).
-bool MeasureChooser(const ChooserLayout& layout, float* scale, SDL_Rect* place)
+// The chooser at the display's scale: the scale, its outer size and its
+// client rectangle.
+struct ChooserSize {
+    float scale = 1.0f;
+    int outerWidth = 0, outerHeight = 0;
+    SDL_Rect place{};
+};
+
+// Measured on a hidden window without OpenGL. The OpenGL window is then made
+// at that size: resized once shown, its first frames are drawn at the old size
+// until the resize has gone through (under Wine 25 pixels low, Cancel cut off;
+// the same under X11 while a window manager frames it on a loaded machine).
+bool MeasureChooser(const ChooserLayout& layout, ChooserSize* size)
 {
     SDL_Window* probe = SDL_CreateWindow(layout.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          layout.outerWidth, layout.outerHeight, SDL_WINDOW_HIDDEN);
     if (!probe) return false;
-    *scale = DisplayScale(DisplayDpi(probe));
-    *place = ClientPlace(probe, static_cast<int>(std::round(layout.outerWidth * *scale)),
-                         static_cast<int>(std::round(layout.outerHeight * *scale)));
+    size->scale = DisplayScale(DisplayDpi(probe));
+    size->outerWidth = static_cast<int>(std::round(layout.outerWidth * size->scale));
+    size->outerHeight = static_cast<int>(std::round(layout.outerHeight * size->scale));
+    size->place = ClientPlace(probe, size->outerWidth, size->outerHeight);
     SDL_DestroyWindow(probe);
     return true;
 }
@@ -247,14 +255,13 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    float scale = 1.0f;
-    SDL_Rect place{};
-    if (!MeasureChooser(layout, &scale, &place)) {
+    ChooserSize size;
+    if (!MeasureChooser(layout, &size)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("the chooser window could not be made");
     }
-    const int outerWidth = static_cast<int>(std::round(layout.outerWidth * scale));
-    const int outerHeight = static_cast<int>(std::round(layout.outerHeight * scale));
+    const float scale = size.scale;
+    const SDL_Rect& place = size.place;
     SDL_Window* window = SDL_CreateWindow(layout.title, place.x, place.y, place.w, place.h,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) {
@@ -298,7 +305,7 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     SDL_ShowWindow(window);
     SDL_PumpEvents();
     // Once framed: a size or place that changed with the frame is set again.
-    const SDL_Rect framed = ClientPlace(window, outerWidth, outerHeight);
+    const SDL_Rect framed = ClientPlace(window, size.outerWidth, size.outerHeight);
     if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(window, framed.w, framed.h);
     SDL_SetWindowPosition(window, framed.x, framed.y);
     const Uint32 windowId = SDL_GetWindowID(window);
