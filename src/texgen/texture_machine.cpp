@@ -10,6 +10,11 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "texgen/machine_state.h"
 #include "texgen/program_interpreter.h"
 #include "texgen/texture_cache.h"
@@ -164,6 +169,21 @@ void ClearWorkBuffers()
     for (int n = 0; n < LayerCount; ++n) Clear(n);
 }
 
+// Copies layer 0 into fresh memory whose pages are made present in one call
+// first: touched one by one, each page's first write costs about 12
+// microseconds on some virtual machines, half as much again as this way.
+void TakeResult(std::vector<uint32_t>& result)
+{
+    result.reserve(LayerPixels);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(result.data()) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(result.data() + LayerPixels) & ~(page - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+    result.assign(Layer(0), Layer(0) + LayerPixels);
+}
+
 bool SamePrograms(const TextureProgram& a, const TextureProgram& b)
 {
     return a.bytes && b.bytes && a.size == b.size && (a.bytes == b.bytes || std::memcmp(a.bytes, b.bytes, a.size) == 0);
@@ -193,9 +213,10 @@ namespace {
 // A program that runs on whichever thread takes it first.
 struct Job {
     const TextureProgram* program = nullptr;
-    uint32_t* result = nullptr;
-    int recordsDone = 0;   // records run so far
-    bool finished = false; // result written
+    std::vector<uint32_t>* result = nullptr;
+    std::vector<std::vector<uint32_t>*> copies; // later entries with the same program
+    int recordsDone = 0;                        // records run so far
+    bool finished = false;                      // result written
 };
 
 // One progress call, made once recordsNeeded records of its job have run.
@@ -212,6 +233,7 @@ class SharedRun {
 public:
     std::vector<Job> jobs;
     std::vector<Step> steps;
+    std::atomic<bool> outOfMemory{false}; // a result could not be allocated
 
     // Runs the next job nobody has taken; false when none is left. The
     // thread's work buffers must be ready.
@@ -231,7 +253,16 @@ public:
                 betweenRecords();
             },
             [](int) {});
-        std::memcpy(job.result, Layer(0), LayerPixels * sizeof(uint32_t));
+        // The result's memory is first touched here, on the thread that ran
+        // the program: page faults cost about as much as a small program, and
+        // this way they overlap the other threads' work instead of all
+        // falling on the calling thread before any program starts.
+        try {
+            for (std::vector<uint32_t>* result : job.copies) TakeResult(*result);
+            TakeResult(*job.result);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
         publish(job, done, true);
         return true;
     }
@@ -298,7 +329,6 @@ void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint3
     constexpr size_t NoJob = size_t(-1);
     SharedRun run;
     std::vector<size_t> jobOf(count, NoJob);
-    std::vector<size_t> firstEntryOf; // per job
     for (size_t i = 0; i < count; ++i) {
         const TextureProgram& program = programs[i];
         if (!HasHeader(program)) continue;
@@ -308,11 +338,12 @@ void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint3
             if (jobOf[earlier] != NoJob && SamePrograms(programs[earlier], program)) jobOf[i] = jobOf[earlier];
         if (jobOf[i] == NoJob) {
             jobOf[i] = run.jobs.size();
-            firstEntryOf.push_back(i);
             Job job;
             job.program = &program;
-            job.result = results[i].data();
+            job.result = &results[i];
             run.jobs.push_back(job);
+        } else {
+            run.jobs[jobOf[i]].copies.push_back(&results[i]);
         }
         const int operations = OperationCount(program);
         ForEachRecord(
@@ -346,9 +377,11 @@ void RunOnAllCores(const TextureProgram* programs, std::vector<std::vector<uint3
     while (run.runNextJob([&run] { run.reportReady(); })) run.reportReady();
     run.finish();
     for (std::thread& helper : helpers) helper.join();
+    if (run.outOfMemory) throw std::bad_alloc();
 
+    // An entry without a program gives a black texture.
     for (size_t i = 0; i < count; ++i)
-        if (jobOf[i] != NoJob && firstEntryOf[jobOf[i]] != i) results[i] = results[firstEntryOf[jobOf[i]]];
+        if (jobOf[i] == NoJob) results[i].assign(LayerPixels, 0u);
 }
 
 }
@@ -367,13 +400,15 @@ std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* prog
     progressDone = 0;
     for (size_t i = 0; i < count; ++i) progressTotal += OperationCount(programs[i]);
 
-    results.assign(count, std::vector<uint32_t>(LayerPixels, 0u));
     // The cache numbers its files in the order programs run, so with the
     // cache on every program runs in turn on this thread.
-    if (cacheEnabled)
+    if (cacheEnabled) {
+        results.assign(count, std::vector<uint32_t>(LayerPixels, 0u));
         RunInTurn(programs, results);
-    else
+    } else {
+        results.resize(count);
         RunOnAllCores(programs, results);
+    }
 
     progressTotal = 0;
     progressDone = 0;
