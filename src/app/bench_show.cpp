@@ -10,6 +10,7 @@
 #include "capture/offline_show.h"
 #include "platform/framebuffer_object.h"
 #include "platform/gl.h"
+#include "platform/picture_fit.h"
 #include "platform/scaled_present.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_phases.h"
@@ -92,38 +93,57 @@ std::string SizeText(int width, int height)
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// The present of the scaled full screen, drawn into a window-sized
-// framebuffer, against a clear of that framebuffer alone.
+// The present of the scaled full screen into a window-sized framebuffer
+// without depth, as the window's own is: the drawn present the window uses,
+// the blit it used before, and a clear of that framebuffer alone.
 void MeasurePresent(int showWidth, int showHeight, const FrameSize& window)
 {
     GLint showFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &showFramebuffer);
-    FramebufferObject target;
-    if (!CreateFramebufferObject(target, window.width, window.height)) {
+    // The window keeps its picture in a texture: the last frame, copied into one.
+    FramebufferObject show, target;
+    const bool made = CreateFramebufferObject(show, showWidth, showHeight, ColourInTexture) &&
+                      CreateFramebufferObject(target, window.width, window.height, ColourInTexture);
+    if (!made) {
         std::printf("present: no framebuffer of %dx%d\n", window.width, window.height);
+        DeleteFramebufferObject(show);
         DeleteFramebufferObject(target);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(showFramebuffer));
         return;
     }
-    std::vector<double> scaled, plain;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(showFramebuffer));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, show.framebuffer);
+    glBlitFramebuffer(0, 0, showWidth, showHeight, 0, 0, showWidth, showHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const PictureRect place = FitCentred(window.width, window.height, showWidth, showHeight);
+    ScaledPresenter presenter;
+    std::vector<double> drawn, blit, plain;
+    auto time = [](std::vector<double>& times, const auto& action) {
+        const Clock::time_point start = Clock::now();
+        action();
+        glFinish();
+        times.push_back(Milliseconds(Clock::now() - start));
+    };
     for (int i = 0; i < PresentRepeats; ++i) {
-        Clock::time_point start = Clock::now();
-        DrawScaledPicture(GLuint(showFramebuffer), showWidth, showHeight, target.framebuffer, window.width,
-                          window.height);
-        glFinish();
-        scaled.push_back(Milliseconds(Clock::now() - start));
-
-        start = Clock::now();
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFinish();
-        plain.push_back(Milliseconds(Clock::now() - start));
+        time(drawn, [&] {
+            presenter.draw(show, showWidth, showHeight, target.framebuffer, window.width, window.height, place);
+        });
+        time(blit, [&] {
+            BlitScaledPicture(show, showWidth, showHeight, target.framebuffer, window.width, window.height, place);
+        });
+        time(plain, [&] {
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+        });
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(showFramebuffer));
+    DeleteFramebufferObject(show);
     DeleteFramebufferObject(target);
+    const std::string showSize = SizeText(showWidth, showHeight);
     const std::string windowSize = SizeText(window.width, window.height);
-    std::printf("present %s %s %.2f %.2f\n", SizeText(showWidth, showHeight).c_str(), windowSize.c_str(),
-                Percentile(scaled, 0.5), Percentile(scaled, 0.95));
+    std::printf("present %s %s %.2f %.2f\n", showSize.c_str(), windowSize.c_str(), Percentile(drawn, 0.5),
+                Percentile(drawn, 0.95));
+    std::printf("present-blit %s %s %.2f %.2f\n", showSize.c_str(), windowSize.c_str(), Percentile(blit, 0.5),
+                Percentile(blit, 0.95));
     std::printf("plain-present %s %.2f %.2f\n", windowSize.c_str(), Percentile(plain, 0.5), Percentile(plain, 0.95));
 }
 

@@ -152,9 +152,6 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
     fullscreen_ = settings.fullscreen;
     fullscreenWidth_ = settings.fullscreen ? settings.width : settings.fullscreenWidth;
     fullscreenHeight_ = settings.fullscreen ? settings.height : settings.fullscreenHeight;
@@ -170,31 +167,47 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     } else {
         place.x = place.y = 0;
     }
-    SDL_Window* window = SDL_CreateWindow(settings.title, place.x, place.y, place.w, place.h, flags);
-    if (!window) return fail("Failed to find acceptable pixel format.");
-    window_ = window;
-    windowId_ = SDL_GetWindowID(window);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return fail("Failed to set pixel format.");
-    context_ = context;
-    LoadGlEntryPoints();
-    SDL_GL_MakeCurrent(window, context);
-    // Without --vsync the 20 ms timer alone paces the frames.
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
-
-    framebuffers_ = FramebuffersAvailable();
     int width = settings.width, height = settings.height;
-    if (!settings.fullscreen) {
-        int drawableWidth = 0, drawableHeight = 0;
-        DrawableSize(window, &drawableWidth, &drawableHeight);
-        const PictureRect fit = FitAspect(drawableWidth, drawableHeight, AspectWidth, AspectHeight);
-        if (fit.width > 0) width = fit.width, height = fit.height;
-    }
-    if (!framebuffers_ || !makeFramebuffer(width, height)) {
-        // Where framebuffer objects are missing the show draws on the window itself.
-        framebuffers_ = false;
-        DrawableSize(window, &width, &height);
+    for (int attempt = 0;; ++attempt) {
+        // The show draws into its own framebuffer object, so the window's own
+        // framebuffer needs no depth or stencil buffer, and without them the
+        // scaled present takes the software renderer's fast path. Where
+        // framebuffer objects are missing the show draws on the window itself:
+        // the window is then made again with both.
+        const bool drawsOnWindow = attempt > 0;
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, drawsOnWindow ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, drawsOnWindow ? 8 : 0);
+        SDL_Window* window = SDL_CreateWindow(settings.title, place.x, place.y, place.w, place.h, flags);
+        if (!window) return fail("Failed to find acceptable pixel format.");
+        window_ = window;
+        windowId_ = SDL_GetWindowID(window);
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (!context) return fail("Failed to set pixel format.");
+        context_ = context;
+        LoadGlEntryPoints();
+        SDL_GL_MakeCurrent(window, context);
+        // Without --vsync the 20 ms timer alone paces the frames.
+        SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+        SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+
+        width = settings.width, height = settings.height;
+        if (!settings.fullscreen) {
+            int drawableWidth = 0, drawableHeight = 0;
+            DrawableSize(window, &drawableWidth, &drawableHeight);
+            const PictureRect fit = FitAspect(drawableWidth, drawableHeight, AspectWidth, AspectHeight);
+            if (fit.width > 0) width = fit.width, height = fit.height;
+        }
+        framebuffers_ = !drawsOnWindow && FramebuffersAvailable() && makeFramebuffer(width, height);
+        if (framebuffers_) break;
+        if (drawsOnWindow) {
+            DrawableSize(window, &width, &height);
+            break;
+        }
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        context_ = nullptr;
+        SDL_DestroyWindow(window);
+        window_ = nullptr;
     }
     showWidth_ = width;
     showHeight_ = height;
@@ -208,7 +221,7 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
 bool Window::makeFramebuffer(int width, int height)
 {
     FramebufferObject made;
-    if (!CreateFramebufferObject(made, width, height)) {
+    if (!CreateFramebufferObject(made, width, height, WithDepth | ColourInTexture)) {
         glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
         DeleteFramebufferObject(made);
         return false;
@@ -275,13 +288,7 @@ void Window::present()
         // its picture, made to fit it, one pixel for one pixel.
         const PictureRect fit = fullscreen_ ? FitCentred(width, height, showWidth_, showHeight_)
                                             : PlaceCentred(width, height, showWidth_, showHeight_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        const bool sameSize = fit.width == showWidth_ && fit.height == showHeight_;
-        glBlitFramebuffer(0, 0, showWidth_, showHeight_, fit.x, fit.y, fit.x + fit.width, fit.y + fit.height,
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        presenter_.draw(picture_, showWidth_, showHeight_, 0, width, height, fit);
         drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
     }
     SDL_GL_SwapWindow(window);

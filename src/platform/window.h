@@ -6,6 +6,7 @@
 // for one pixel), full screen at its chosen size scaled to fit. The desktop's
 // own mode never changes.
 #include "platform/framebuffer_object.h"
+#include "platform/scaled_present.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ private:
     void* context_ = nullptr;
     uint32_t windowId_ = 0;
     FramebufferObject picture_;
+    ScaledPresenter presenter_; // its shader belongs to this window's context
     unsigned overlayTexture_ = 0;
     unsigned overlayFramebuffer_ = 0;
     std::vector<uint8_t> overlayPixels_;

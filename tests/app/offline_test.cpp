@@ -123,7 +123,7 @@ TEST(OfflineShow, ExitCodesOfTheCommandLine)
 }
 
 // The lines scripts read: one per segment in order, the whole show, the
-// present against a plain clear, every figure a number.
+// present (drawn, then the blit) against a plain clear, every figure a number.
 TEST(OfflineShow, BenchShowPrintsOneLinePerSegmentThenTheShowAndThePresent)
 {
     TempFolder folder;
@@ -135,6 +135,7 @@ TEST(OfflineShow, BenchShowPrintsOneLinePerSegmentThenTheShowAndThePresent)
     for (int s = 1; s <= 13; ++s) expected.push_back("segment " + std::to_string(s) + " 64x48");
     expected.push_back("show 64x48");
     expected.push_back("present 64x48 96x96");
+    expected.push_back("present-blit 64x48 96x96");
     expected.push_back("plain-present 96x96");
     std::istringstream out(result.out);
     size_t next = 0;
