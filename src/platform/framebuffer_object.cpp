@@ -8,8 +8,8 @@ bool CreateFramebufferObject(FramebufferObject& target, int width, int height, u
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     if (parts & ColourInTexture) {
         // Stored blue-green-red-alpha (given pixels in that order, Mesa's
-        // software renderer keeps them so), the order its fast 8-bit paths
-        // read and write; filtered linearly and clamped for a scaled present.
+        // software renderer keeps them so), the order its fast paths read
+        // and write; filtered linearly and clamped for a scaled present.
         GLint boundTexture = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
         target.colourTexture = true;

@@ -7,9 +7,9 @@
 #include "platform/picture_fit.h"
 
 // Draws the colour texture of `picture` as one quad with linear filtering
-// through a small shader: Mesa's software renderer draws that on its 8-bit
-// path, several times cheaper than a blit, when the target has no depth
-// buffer (the window asks for none). Only the bars are cleared. A picture
+// through a small shader: Mesa's software renderer draws that about three
+// times cheaper than a blit when the target has no depth buffer (the window
+// asks for none; with one attached the quad costs as much as the blit). Only the bars are cleared. A picture
 // placed one pixel for one pixel, or a driver without shaders, gets the blit.
 // One per GL context: it keeps its shader.
 class ScaledPresenter {
