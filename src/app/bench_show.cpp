@@ -127,9 +127,7 @@ void MeasurePresent(int showWidth, int showHeight, const FrameSize& window)
         time(drawn, [&] {
             presenter.draw(show, showWidth, showHeight, target.framebuffer, window.width, window.height, place);
         });
-        time(blit, [&] {
-            BlitScaledPicture(show, showWidth, showHeight, target.framebuffer, window.width, window.height, place);
-        });
+        time(blit, [&] { BlitScaledPicture(show, showWidth, showHeight, target.framebuffer, place); });
         time(plain, [&] {
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
             glClear(GL_COLOR_BUFFER_BIT);

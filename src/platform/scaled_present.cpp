@@ -88,9 +88,8 @@ void ClearBars(int width, int height, const PictureRect& place)
 }
 
 void BlitScaledPicture(const FramebufferObject& picture, int showWidth, int showHeight, unsigned drawFramebuffer,
-                       int width, int height, const PictureRect& place)
+                       const PictureRect& place)
 {
-    (void)width, (void)height;
     BindBoth(picture, drawFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT);
     const bool sameSize = place.width == showWidth && place.height == showHeight;
@@ -107,15 +106,17 @@ void ScaledPresenter::draw(const FramebufferObject& picture, int showWidth, int 
     }
     const bool sameSize = place.width == showWidth && place.height == showHeight;
     if (sameSize || !program_ || !picture.colourTexture) {
-        BlitScaledPicture(picture, showWidth, showHeight, drawFramebuffer, width, height, place);
+        BlitScaledPicture(picture, showWidth, showHeight, drawFramebuffer, place);
         return;
     }
     BindBoth(picture, drawFramebuffer);
     ClearBars(width, height, place);
 
+    // BindBoth has set the clear colour, scissor and colour mask the caller
+    // expects; what the quad changes besides is put back.
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -139,7 +140,4 @@ void ScaledPresenter::draw(const FramebufferObject& picture, int showWidth, int 
     glEnd();
     glUseProgram(GLuint(program));
     glPopAttrib();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

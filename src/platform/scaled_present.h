@@ -9,9 +9,9 @@
 // Draws the colour texture of `picture` as one quad with linear filtering
 // through a small shader: Mesa's software renderer draws that about three
 // times cheaper than a blit when the target has no depth buffer (the window
-// asks for none; with one attached the quad costs as much as the blit). Only the bars are cleared. A picture
-// placed one pixel for one pixel, or a driver without shaders, gets the blit.
-// One per GL context: it keeps its shader.
+// asks for none; with one attached the quad costs as much as the blit). Only
+// the bars are cleared. A picture placed one pixel for one pixel, or a driver
+// without shaders, gets the blit. One per GL context: it keeps its shader.
 class ScaledPresenter {
 public:
     // Leaves picture.framebuffer bound for reading and drawFramebuffer for
@@ -29,4 +29,4 @@ private:
 // pixel for one pixel), the whole target cleared first: the plain way, which
 // the drawn one is compared against. Leaves the same state as draw.
 void BlitScaledPicture(const FramebufferObject& picture, int showWidth, int showHeight, unsigned drawFramebuffer,
-                       int width, int height, const PictureRect& place);
+                       const PictureRect& place);

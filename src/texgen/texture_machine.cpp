@@ -171,7 +171,7 @@ void ClearWorkBuffers()
 
 // Copies layer 0 into fresh memory whose pages are made present in one call
 // first: touched one by one, each page's first write costs about 12
-// microseconds on some virtual machines, half as much again as this way.
+// microseconds on some virtual machines, about twice what this call costs.
 void TakeResult(std::vector<uint32_t>& result)
 {
     result.reserve(LayerPixels);

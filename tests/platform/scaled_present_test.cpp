@@ -74,7 +74,7 @@ TEST(ScaledPresent, DrawnPictureMatchesTheBlitAndKeepsTheShowsState)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, c.showWidth, c.showHeight, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
         const PictureRect place = FitCentred(c.width, c.height, c.showWidth, c.showHeight);
 
-        BlitScaledPicture(picture, c.showWidth, c.showHeight, target.framebuffer, c.width, c.height, place);
+        BlitScaledPicture(picture, c.showWidth, c.showHeight, target.framebuffer, place);
         const std::vector<uint8_t> blit = ReadTarget(target, c.width, c.height);
 
         // Stale colour in the target: the drawn present clears only the bars,
@@ -100,6 +100,12 @@ TEST(ScaledPresent, DrawnPictureMatchesTheBlitAndKeepsTheShowsState)
         EXPECT_EQ(viewport[3], 11);
         EXPECT_EQ(program, 0);
         EXPECT_EQ(GLuint(texture), keptTexture);
+        // What it promises to leave: a black clear colour, no scissor test.
+        GLfloat clear[4] = {1, 1, 1, 0};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
+        EXPECT_EQ(clear[3], 1.0f);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         const std::vector<uint8_t> drawn = ReadTarget(target, c.width, c.height);
