@@ -1,11 +1,7 @@
 #include "app/live_driver.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,20 +138,18 @@ void SetDisplaySize(const Window& window)
     displayMode.fullscreen = window.fullscreen();
 }
 
-// Writes the picture last drawn, at its own size, into the current folder.
+// Writes the picture last drawn, at its own size, into the current folder,
+// under a name no other file has.
 void SavePicture(Window& window)
 {
     const std::vector<uint8_t> pixels = window.readPicture();
+    std::vector<uint8_t> png;
+    std::string error = "cannot write " + PictureName(demoClock.musicTime, 1) + ": the picture could not be read";
     std::string name;
-    struct stat info {};
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        name = PictureName(demoClock.musicTime, attempt);
-        if (stat(name.c_str(), &info) != 0) break;
-    }
-    errno = 0;
-    if (pixels.empty() || !WritePng(name, window.showWidth(), window.showHeight(), pixels.data())) {
-        std::fprintf(stderr, "vexilor: cannot write %s%s%s; the show goes on\n", name.c_str(), errno ? ": " : "",
-                     errno ? std::strerror(errno) : "");
+    if (!pixels.empty() && EncodePng(window.showWidth(), window.showHeight(), pixels.data(), &png))
+        name = SaveNewPicture(".", demoClock.musicTime, png, &error);
+    if (name.empty()) {
+        std::fprintf(stderr, "vexilor: %s; the show goes on\n", error.c_str());
         return;
     }
     if (reporting) {

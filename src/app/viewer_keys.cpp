@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "capture/bitmap_font.h"
+#include "platform/output_file.h"
 #include "sequencer/timeline.h"
 
 namespace {
@@ -42,12 +43,39 @@ InfoPicture DrawInfoLine(const std::string& text)
 
 std::string PictureName(float musicTime, int attempt)
 {
+    // Seconds padded to three digits (the show is under 1000 s), so that
+    // names sort in the order of the moments they hold.
     char name[64];
+    const double seconds = std::max(0.0, static_cast<double>(musicTime));
     if (attempt <= 1)
-        std::snprintf(name, sizeof name, "vexilor-%.3f.png", static_cast<double>(musicTime));
+        std::snprintf(name, sizeof name, "vexilor-%07.3f.png", seconds);
     else
-        std::snprintf(name, sizeof name, "vexilor-%.3f-%d.png", static_cast<double>(musicTime), attempt);
+        std::snprintf(name, sizeof name, "vexilor-%07.3f-%d.png", seconds, attempt);
     return name;
+}
+
+std::string SaveNewPicture(const std::string& folder, float musicTime, const std::vector<uint8_t>& png,
+                           std::string* error)
+{
+    const std::string prefix = folder.empty() || folder == "." ? "" : folder + "/";
+    for (int attempt = 1; attempt <= PictureAttempts; ++attempt) {
+        const std::string name = PictureName(musicTime, attempt);
+        OutputFile file;
+        std::string why;
+        if (!file.open(prefix + name, &why, ExistingFile::Keep)) {
+            if (file.taken()) continue;
+            *error = "cannot write " + why;
+            return "";
+        }
+        if (!file.write(png.data(), png.size(), &why) || !file.commit(&why)) {
+            *error = "cannot write " + why;
+            return "";
+        }
+        return name;
+    }
+    *error = "cannot write " + PictureName(musicTime, 1) + ": it and " + std::to_string(PictureAttempts - 1) +
+             " more names for this moment are taken";
+    return "";
 }
 
 void FrameRate::frame(uint32_t milliseconds)

@@ -23,9 +23,18 @@ struct InfoPicture {
 };
 InfoPicture DrawInfoLine(const std::string& text);
 
-// "vexilor-96.040.png" for the frame at 96.04 s of music; when that name is
-// taken, "vexilor-96.040-2.png" and so on, so that no picture is overwritten.
+// "vexilor-096.040.png" for the frame at 96.04 s of music; when that name is
+// taken, "vexilor-096.040-2.png" and so on up to PictureAttempts, so that no
+// picture is overwritten.
+constexpr int PictureAttempts = 999;
 std::string PictureName(float musicTime, int attempt);
+
+// Writes the PNG bytes `png` in `folder` under the first free PictureName for
+// `musicTime`, created exclusively: an existing file or link is never
+// overwritten or written through. The name written, or "" with one line in
+// *error naming the file and the cause.
+std::string SaveNewPicture(const std::string& folder, float musicTime, const std::vector<uint8_t>& png,
+                           std::string* error);
 
 // Frames presented per second, over the last second or so.
 class FrameRate {

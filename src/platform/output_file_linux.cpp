@@ -44,21 +44,39 @@ bool OutputFile::fail(const std::string& why, std::string* error)
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    createdInPlace_ = false;
     return false;
 }
 
-bool OutputFile::open(const std::string& path, std::string* error)
+bool OutputFile::open(const std::string& path, std::string* error, ExistingFile existing)
 {
     path_ = path;
     replaced_ = false;
+    taken_ = false;
+    if (existing == ExistingFile::Keep) {
+        // O_EXCL: a name that is taken, even by a dangling link, fails, and
+        // the file made is ours to remove again until it is committed.
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0) {
+            taken_ = errno == EEXIST;
+            return fail(std::strerror(errno), error);
+        }
+        temporary_ = path;
+        createdInPlace_ = true;
+        return true;
+    }
     struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
+    // Replace follows a link to what it names (an export to a device through
+    // a link); ReplaceName looks at the name itself and never goes through it.
+    const int found =
+        existing == ExistingFile::ReplaceName ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+    const bool exists = found == 0;
     if (exists && S_ISDIR(info.st_mode)) return fail("is a folder", error);
-    if (exists && !S_ISREG(info.st_mode)) {
+    if (exists && !S_ISREG(info.st_mode) && existing == ExistingFile::Replace) {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         return fd_ >= 0 || fail(std::strerror(errno), error);
     }
-    fd_ = CreateTemporary(path, exists ? &info : nullptr, &temporary_);
+    fd_ = CreateTemporary(path, exists && S_ISREG(info.st_mode) ? &info : nullptr, &temporary_);
     return fd_ >= 0 || fail(std::strerror(errno), error);
 }
 
@@ -82,6 +100,11 @@ bool OutputFile::commit(std::string* error)
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return fail(std::strerror(errno), error);
+    if (createdInPlace_) {
+        temporary_.clear();
+        createdInPlace_ = false;
+        return true;
+    }
     if (temporary_.empty()) return true;
     if (!RenameIntoPlace(temporary_, path_, &replaced_, error)) return fail("", nullptr);
     temporary_.clear();

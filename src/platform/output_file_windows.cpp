@@ -54,17 +54,31 @@ bool OutputFile::fail(const std::string& why, std::string* error)
     fd_ = -1;
     if (!temporary_.empty()) ::_unlink(temporary_.c_str());
     temporary_.clear();
+    createdInPlace_ = false;
     return false;
 }
 
-bool OutputFile::open(const std::string& path, std::string* error)
+bool OutputFile::open(const std::string& path, std::string* error, ExistingFile existing)
 {
     path_ = path;
     replaced_ = false;
+    taken_ = false;
+    if (existing == ExistingFile::Keep) {
+        // _O_EXCL: a name that is taken fails, and the file made is ours to
+        // remove again until it is committed.
+        fd_ = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+        if (fd_ < 0) {
+            taken_ = errno == EEXIST;
+            return fail(std::strerror(errno), error);
+        }
+        temporary_ = path;
+        createdInPlace_ = true;
+        return true;
+    }
     bool exists = false, folder = false;
     const bool regular = IsRegularOrMissing(path, &exists, &folder);
     if (folder) return fail("is a folder", error);
-    if (!regular) {
+    if (!regular && existing == ExistingFile::Replace) {
         // A device such as NUL or CON: written in place.
         fd_ = ::_open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
         return fd_ >= 0 || fail(std::strerror(errno), error);
@@ -93,6 +107,11 @@ bool OutputFile::commit(std::string* error)
     const int closed = ::_close(fd_);
     fd_ = -1;
     if (!flushed || closed != 0) return fail(std::strerror(errno), error);
+    if (createdInPlace_) {
+        temporary_.clear();
+        createdInPlace_ = false;
+        return true;
+    }
     if (temporary_.empty()) return true;
     if (!RenameIntoPlace(temporary_, path_, &replaced_, error)) return fail("", nullptr);
     temporary_.clear();

@@ -24,6 +24,20 @@ bool PngSizeEncodable(int width, int height)
     return width > 0 && height > 0 && (int64_t(width) * 3 + 1) * height < INT_MAX / 2;
 }
 
+bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>* png)
+{
+    png->clear();
+    if (!rgba || !PngSizeEncodable(width, height)) return false;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        rgb[i * 3 + 0] = rgba[i * 4 + 0];
+        rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+    if (!stbi_write_png_to_func(Append, png, width, height, 3, rgb.data(), width * 3)) png->clear();
+    return !png->empty();
+}
+
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error, bool* replaced)
 {
     if (!rgba || !PngSizeEncodable(width, height)) {
@@ -32,17 +46,10 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
                      " cannot be written as PNG";
         return false;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-        rgb[i * 3 + 0] = rgba[i * 4 + 0];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
     std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb.data(), width * 3) || png.empty()) {
+    if (!EncodePng(width, height, rgba, &png)) {
         if (error) *error = path + ": the PNG could not be encoded";
         return false;
     }
-    rgb = {};
     return WriteWholeFile(path, png.data(), png.size(), error, replaced);
 }

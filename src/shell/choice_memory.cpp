@@ -1,17 +1,16 @@
 #include "shell/choice_memory.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "platform/data_file.h"
 #include "platform/folders.h"
+#include "platform/output_file.h"
 
 namespace {
 constexpr const char* FileName = "last-choice";
 constexpr const char* Key = "selection ";
 // A file longer than this is not ours.
-constexpr std::streamsize MaxFileBytes = 64;
+constexpr size_t MaxFileBytes = 64;
 
 std::string FilePath(const std::string& folder)
 {
@@ -55,14 +54,15 @@ std::string ChoiceMemoryFolder(SettingsRules rules, const SettingsEnvironment& e
 int RecallChoice(const std::string& folder, int maxSelection)
 {
     if (folder.empty()) return 0;
-    std::ifstream in(FilePath(folder), std::ios::binary);
-    if (!in) return 0;
-    char text[MaxFileBytes + 1] = {};
-    in.read(text, MaxFileBytes + 1);
-    const std::streamsize length = in.gcount();
-    if (length > MaxFileBytes) return 0;
+    // Only a regular file of a few bytes is read, opened without blocking:
+    // a FIFO or a device planted there is no memory, never a hang.
+    DataFile file;
+    if (!file.open(FilePath(folder)) || file.size() > MaxFileBytes) return 0;
+    char text[MaxFileBytes] = {};
+    const size_t length = static_cast<size_t>(file.size());
+    if (!file.readAt(0, text, length)) return 0;
     // "selection N" with N one digit from 1 to maxSelection, then line ends only.
-    const std::string content(text, static_cast<size_t>(length));
+    const std::string content(text, length);
     const std::string key = Key;
     if (content.compare(0, key.size(), key) != 0 || content.size() <= key.size()) return 0;
     const char digit = content[key.size()];
@@ -75,21 +75,9 @@ int RecallChoice(const std::string& folder, int maxSelection)
 void RememberChoice(const std::string& folder, int selection)
 {
     if (folder.empty() || !MakeFolders(folder)) return;
-    std::error_code error;
-    // Written beside and renamed over, so that a crash never leaves half a file.
-    const std::string path = FilePath(folder);
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << Key << selection << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(partial, error);
-            return;
-        }
-    }
-    std::filesystem::rename(partial, path, error);
-    if (error) std::filesystem::remove(partial, error);
+    // Written under a private name made exclusively and renamed over, so a
+    // crash never leaves half a file and a link or FIFO planted at the name
+    // is replaced, never written through.
+    const std::string content = Key + std::to_string(selection) + "\n";
+    WriteWholeFile(FilePath(folder), content.data(), content.size(), nullptr, nullptr, ExistingFile::ReplaceName);
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "support/temp_folder.h"
 #include "shell/choice_memory.h"
@@ -124,5 +130,80 @@ TEST(ChoiceMemory, UnreadableOrUnwritablePlacesAreIgnored)
         chmod(temp.file("c").c_str(), 0500);
         RememberChoice(temp.file("c"), 6);
         chmod(temp.file("c").c_str(), 0700);
+    }
+}
+
+namespace {
+// Runs `work` in a child process and gives its exit status, or -1 when it was
+// still running after `limit` (a hang) and had to be killed.
+int ExitStatusWithin(const std::function<int()>& work, std::chrono::seconds limit)
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(work());
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}
+
+// Links, FIFOs and devices planted where the memory lives: reading never
+// blocks and finds no memory there, writing never goes through them and never
+// blocks, and the file a link points to keeps its bytes.
+TEST(ChoiceMemory, PlantedLinksAndFifosAreNeitherFollowedNorWaitedOn)
+{
+    const std::string victimBytes = "someone else's file\n";
+    const struct {
+        const char* what;
+        const char* planted; // the name under the memory folder
+        const char* kind;    // "link" to the victim, "fifo", "device" (a link to /dev/zero)
+    } cases[] = {
+        {"a link at the memory", "last-choice", "link"},
+        {"a link at the old partial name", "last-choice.partial", "link"},
+        {"a FIFO at the memory", "last-choice", "fifo"},
+        {"a FIFO at the old partial name", "last-choice.partial", "fifo"},
+        {"a device at the memory", "last-choice", "device"},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        const std::string folder = temp.file("vexilor");
+        std::filesystem::create_directories(folder);
+        const std::string victim = temp.file("victim");
+        WriteFile(victim, victimBytes);
+        const std::string planted = folder + "/" + c.planted;
+        if (std::string(c.kind) == "link") std::filesystem::create_symlink(victim, planted);
+        if (std::string(c.kind) == "fifo") {
+            ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0) << c.what;
+        }
+        if (std::string(c.kind) == "device") std::filesystem::create_symlink("/dev/zero", planted);
+
+        const int recall = ExitStatusWithin([&] { return RecallChoice(folder, 9); }, std::chrono::seconds(20));
+        EXPECT_EQ(recall, 0) << c.what << " (-1: it hung)";
+        const int remember = ExitStatusWithin(
+            [&] {
+                RememberChoice(folder, 4);
+                return RecallChoice(folder, 9);
+            },
+            std::chrono::seconds(20));
+        EXPECT_EQ(remember, 4) << c.what << " (-1: it hung)";
+        EXPECT_EQ(ReadFile(victim), victimBytes) << c.what;
+        EXPECT_EQ(ReadFile(folder + "/last-choice"), "selection 4\n") << c.what;
+        // Nothing but the memory and what was planted is left behind.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+        EXPECT_EQ(entries, std::string(c.planted) == "last-choice" ? 1 : 2) << c.what;
     }
 }
