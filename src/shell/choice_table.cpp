@@ -84,7 +84,10 @@ void HandleChooserKey(ChooserState* state, ChooserKey key)
     case ChooserKey::Down:
     case ChooserKey::Tab: state->focusId = ChooserControls[(focus + 1) % ChooserControlCount].id; break;
     case ChooserKey::Space: HandleChooserCommand(state, state->focusId); break;
-    case ChooserKey::Enter: HandleChooserCommand(state, OkButtonId); break;
+    case ChooserKey::Enter:
+        // The focused button, as in any dialog; from a row, the default button.
+        HandleChooserCommand(state, state->focusId == CancelButtonId ? CancelButtonId : OkButtonId);
+        break;
     case ChooserKey::Escape: HandleChooserCommand(state, CancelButtonId); break;
     }
 }

@@ -44,7 +44,7 @@ void HandleChooserCommand(ChooserState* state, int controlId);
 
 // A key: Up/Down and Tab/Shift+Tab move the focus through the rows and the
 // buttons, Space picks the focused row (or presses the focused button), Enter
-// is "Ok, let's go!" and Esc is "Cancel".
+// presses the focused button or, from a row, "Ok, let's go!", and Esc is "Cancel".
 void HandleChooserKey(ChooserState* state, ChooserKey key);
 
 // The chosen size and full-screen flag into DisplayMode (its desktop size

@@ -133,6 +133,8 @@ TEST(ChooserState, KeysMoveTheFocusPickRowsAndPressButtons)
          ChooserOutcome::Go,
          100},
         {"Space on Cancel presses it", 9, {K::Tab, K::Tab, K::Space}, 9, ChooserOutcome::Cancel, 120},
+        {"Enter on the focused Cancel presses Cancel", 9, {K::Tab, K::Tab, K::Enter}, 9, ChooserOutcome::Cancel, 120},
+        {"Enter on the focused OK presses OK", 9, {K::Tab, K::Enter}, 9, ChooserOutcome::Go, 100},
         {"Tab from Cancel wraps to the first row",
          9,
          {K::Tab, K::Tab, K::Tab, K::Space},
