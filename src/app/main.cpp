@@ -5,6 +5,7 @@
 
 #include "app/bench_frames.h"
 #include "app/bench_show.h"
+#include "app/environment.h"
 #include "app/flags.h"
 #include "app/live_driver.h"
 #include "app/version.h"
@@ -29,49 +30,12 @@ constexpr SettingsRules NativeSettingsRules = SettingsRules::Windows;
 constexpr SettingsRules NativeSettingsRules = SettingsRules::Unix;
 #endif
 
-// The show's own environment variables, read here and nowhere else.
-struct Environment {
-    std::string dataFolder;    // VEXILOR_DATA
-    bool noMessageBoxes;       // VEXILOR_NO_MESSAGE_BOXES: unattended runs, messages on stderr only
-    std::string flights;       // VEXILOR_FLIGHTS: plain, batched or fastest
-    bool checkGl;              // VEXILOR_CHECK_GL: report OpenGL errors after every frame
-    bool reportMode;           // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
-    bool allLayers;            // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
-    std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME (APPDATA on Windows): where the chooser keeps its last choice
-    std::string home;
-    std::string appData;
-};
-
-std::string Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-Environment ReadEnvironment()
-{
-    return Environment{Variable("VEXILOR_DATA"),
-                       !Variable("VEXILOR_NO_MESSAGE_BOXES").empty(),
-                       Variable("VEXILOR_FLIGHTS"),
-                       !Variable("VEXILOR_CHECK_GL").empty(),
-                       !Variable("VEXILOR_REPORT_MODE").empty(),
-                       Variable("VEXILOR_LAYERS") == "all",
-                       Variable("XDG_CONFIG_HOME"),
-                       Variable("HOME"),
-                       Variable("APPDATA")};
-}
-
 // A way round a driver that draws the batched flights wrongly, and the
 // reference for comparing speeds.
 void SelectTwistPath(const std::string& name)
 {
-    if (name.empty() || name == "fastest") return;
-    if (name == "plain")
-        SetTwistPath(TwistPath::Plain);
-    else if (name == "batched")
-        SetTwistPath(TwistPath::Batched);
-    else
-        std::fprintf(stderr, "vexilor: VEXILOR_FLIGHTS is \"%s\"; expected plain, batched or fastest\n", name.c_str());
+    if (name == "plain") SetTwistPath(TwistPath::Plain);
+    if (name == "batched") SetTwistPath(TwistPath::Batched);
 }
 
 void SelectDataFolder(const std::string& flagValue, const std::string& envValue)
@@ -90,7 +54,9 @@ int main(int argc, char** argv)
 {
     UseParentConsole();
     KeepHeapMemory();
-    const Environment environment = ReadEnvironment();
+    std::string warnings;
+    const Environment environment = ReadEnvironment([](const char* name) { return std::getenv(name); }, &warnings);
+    std::fputs(warnings.c_str(), stderr);
     if (environment.noMessageBoxes) setMessageBoxesEnabled(false);
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
