@@ -372,14 +372,16 @@ int RunLiveShow(const LiveOptions& options)
     SetMusicClock(MusicClock::Virtual);
     RunStartupLoading();
     KeepLoadedState();
-    if (options.start > ShowEndTime) {
-        // Past its end the show is over at once, like a song that played out.
+    // At or past its end, a looping show starts again from the beginning;
+    // otherwise, past its end it is over at once, like a song that played out.
+    const double start = options.loop && options.start >= ShowEndTime ? 0.0 : options.start;
+    if (start > ShowEndTime) {
         Shutdown();
         Report("ended");
         return 0;
     }
-    PrimeFor(options.start);
-    PlayFrom(options.start);
+    PrimeFor(start);
+    PlayFrom(start);
     Report("playing");
     return Viewer(window, options).run();
 }

@@ -541,15 +541,22 @@ TEST_F(ViewerKeys, F12WritesTheFrameAsAPngOrSaysWhyNot)
 
 TEST_F(ViewerKeys, LoopStartsAgainFromTheBeginning)
 {
-    auto show = Start({"--windowed", "--start", "194", "--loop"});
-    const std::string window = PlayingWindow(*show);
-    ASSERT_FALSE(window.empty());
-    EXPECT_EQ(WaitForPosition(*show, "restart"), 0) << show->outputSoFar();
-    EXPECT_EQ(show->outputSoFar().find("ended"), std::string::npos);
-    // Playing on from the beginning.
-    SendKey(window, "space");
-    const long long paused = WaitForPosition(*show, "paused");
-    EXPECT_GE(paused, 0);
-    EXPECT_LT(paused, static_cast<long long>(30 * BytesPerSecond));
-    EscapeEnds(*show, window);
+    // Near the end it plays out and starts again; at or past the end it
+    // starts from the beginning at once.
+    for (const char* start : {"194", "195.6", "1000"}) {
+        SCOPED_TRACE(start);
+        auto show = Start({"--windowed", "--start", start, "--loop"});
+        const std::string window = PlayingWindow(*show);
+        ASSERT_FALSE(window.empty());
+        if (std::string(start) == "194") {
+            EXPECT_EQ(WaitForPosition(*show, "restart"), 0) << show->outputSoFar();
+        }
+        EXPECT_EQ(show->outputSoFar().find("ended"), std::string::npos);
+        // Playing on from the beginning.
+        SendKey(window, "space");
+        const long long paused = WaitForPosition(*show, "paused");
+        EXPECT_GE(paused, 0);
+        EXPECT_LT(paused, static_cast<long long>(30 * BytesPerSecond));
+        EscapeEnds(*show, window);
+    }
 }
