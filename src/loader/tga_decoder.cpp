@@ -102,6 +102,17 @@ uint64_t TgaBytesNeeded(const uint8_t* bytes, size_t size)
     return PixelDataStart + pixelCount * (runLength ? bytesPerPixel + 1 : bytesPerPixel);
 }
 
+uint64_t TgaBytesAtLeast(const uint8_t* bytes, size_t size)
+{
+    if (size < PixelDataStart) return PixelDataStart;
+    if (bytes[2] != 10) return TgaBytesNeeded(bytes, size);
+    const uint8_t* info = bytes + FileHeaderSize;
+    const uint64_t pixelCount = uint64_t(info[0] + 256u * info[1]) * (info[2] + 256u * info[3]);
+    const uint64_t bytesPerPixel = info[4] / 8;
+    constexpr uint64_t LongestRun = 128;
+    return PixelDataStart + (pixelCount + LongestRun - 1) / LongestRun * (bytesPerPixel + 1);
+}
+
 bool ReadTgaHeader(const uint8_t* bytes, size_t size, TgaImage& image, bool* runLength, TgaFailure* failure)
 {
     if (size < FileHeaderSize) return Fail(failure, "Could not read file header");

@@ -29,6 +29,11 @@ struct TgaFailure {
 // of them when fewer are given): lets a reader stop early on a huge file.
 uint64_t TgaBytesNeeded(const uint8_t* bytes, size_t size);
 
+// The fewest bytes a file with this header can hold all its pixels in: the
+// raw size, or for run-length data every packet a run of 128 pixels. A
+// smaller file certainly lacks data.
+uint64_t TgaBytesAtLeast(const uint8_t* bytes, size_t size);
+
 // Checks the file header and the image header (the first 18 bytes; fewer
 // give the message of the part that is missing) and fills width, height,
 // bitsPerPixel and pixelFormat, so a picture can be judged before its pixels

@@ -35,17 +35,21 @@ bool LoadTgaTexture(TgaImage& image, const std::string& path)
     };
     if (!file.open(ResolveDataPath(path))) return fail("Could not open texture file");
 
-    // The header first: a picture the driver cannot take, or one that claims
-    // more than the file holds, is refused before its pixels are read.
+    // The header first: a picture that claims more than the file holds, or
+    // one the driver cannot take, is refused before its pixels are read.
     std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(file.size(), HeaderSize)));
     if (!file.readAt(0, bytes.data(), bytes.size())) return fail("Could not read file header");
     TgaFailure failure;
     bool runLength = false;
     if (!ReadTgaHeader(bytes.data(), bytes.size(), image, &runLength, &failure))
         return fail(failure.text, failure.caption);
+    // A file too small to hold the pixels it claims gets the message for
+    // data that is not there, whatever size it claims: known from its size
+    // alone, before anything is read or allocated. "Too large" is for a
+    // picture whose data is really there.
+    if (file.size() < TgaBytesAtLeast(bytes.data(), bytes.size())) return fail("Could not read image data");
     if (!DriverAcceptsSize(image)) return fail("Picture too large for this OpenGL driver");
     const uint64_t needed = TgaBytesNeeded(bytes.data(), bytes.size());
-    if (!runLength && file.size() < needed) return fail("Could not read image data");
 
     // Read once, into the buffer that becomes the pixels.
     const uint64_t length = std::min(file.size(), needed);

@@ -253,8 +253,8 @@ uint64_t BytesReadSoFar()
 }
 }
 
-// Headers that claim more than the driver can take, more than the format
-// allows or more than the file holds are refused before the data is read:
+// Headers that claim more than the file holds, more than the driver can take
+// or more than the format allows are refused before the data is read:
 // such a file costs neither its size in memory nor the time to read it.
 TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
 {
@@ -273,9 +273,15 @@ TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
         uint64_t fileSize; // the rest is a hole: sparse, costs no disk
         const char* line;
     } cases[] = {
-        {"11.tga", TgaHeader(2, 65535, 65535, 32), 64 * MB, "ERROR: Picture too large for this OpenGL driver"},
-        {"12.tga", TgaHeader(10, 65535, 65535, 32), 64 * MB, "ERROR: Picture too large for this OpenGL driver"},
+        // Data that is not there, whatever size is claimed: the show's own message for it.
+        {"11.tga", TgaHeader(2, 65535, 65535, 32), 64 * MB, "ERROR: Could not read image data"},
+        {"12.tga", TgaHeader(10, 65535, 65535, 32), 64 * MB, "ERROR: Could not read image data"},
         {"13.tga", TgaHeader(2, 4096, 4096, 32), 16 * MB, "ERROR: Could not read image data"},
+        // Data that is there (raw; run-length at its most compact), beyond the driver's limit.
+        {"14.tga", TgaHeader(2, 65535, 65535, 32), 18 + 65535ull * 65535 * 4,
+         "ERROR: Picture too large for this OpenGL driver"},
+        {"15.tga", TgaHeader(10, 65535, 65535, 32), 18 + (65535ull * 65535 + 127) / 128 * 5,
+         "ERROR: Picture too large for this OpenGL driver"},
         {"many.md2", manyFrames, 83 * MB, "MD2 : Error ...: MD2 : Invalide Header!"},
         {"short.md2", shortFrames, 4 * MB, "MD2 : Error ...: MD2 : Invalide Header!"},
     };
