@@ -1,8 +1,9 @@
 #include "platform/chooser.h"
 
+#include "platform/display_scale.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <SDL_syswm.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
@@ -78,26 +79,6 @@ const ImVec4 Face(212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1.0f);
 const ImVec4 Shadow(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
 const ImVec4 Pressed(190 / 255.0f, 186 / 255.0f, 178 / 255.0f, 1.0f);
 const ImVec4 Ink(0.0f, 0.0f, 0.0f, 1.0f);
-
-// The display's vertical DPI: as SDL reports it (the desktop's Xft.dpi or the
-// monitor's size), else from the X screen's size in millimetres, else 96.
-float DisplayDpi(SDL_Window* window)
-{
-    float vertical = 0.0f;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, nullptr, &vertical) == 0 && vertical > 0.0f)
-        return vertical;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
-        Display* display = info.info.x11.display;
-        const int screen = DefaultScreen(display);
-        const int millimetres = DisplayHeightMM(display, screen);
-        if (millimetres > 0) return DisplayHeight(display, screen) * 25.4f / millimetres;
-    }
-#endif
-    return BaseDpi;
-}
 
 void SetClassicStyle()
 {
@@ -232,13 +213,6 @@ bool KeyFor(const SDL_KeyboardEvent& key, ChooserKey* out)
     default: return false;
     }
 }
-}
-
-float DisplayScale(float verticalDpi)
-{
-    // Quarter steps, so that a screen near 96 dpi keeps the layout's own pixels.
-    const float scale = std::round(verticalDpi / BaseDpi * 4.0f) / 4.0f;
-    return std::clamp(scale, 1.0f, 4.0f);
 }
 
 ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callbacks, std::string* error)

@@ -40,6 +40,3 @@ enum class ChooserEnd {
 // Shows the window and reports clicks and keys until finished() returns true.
 // The window is gone when this returns.
 ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callbacks, std::string* error);
-
-// Pixels per 96-dpi pixel at the display's vertical DPI: 1 at 96 dpi, 2 at 192.
-float DisplayScale(float verticalDpi);

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/display_scale.h"
 #include "platform/framebuffer_object.h"
 #include "platform/picture_fit.h"
 
@@ -49,9 +50,10 @@ void DrawableSize(SDL_Window* window, int* width, int* height)
 }
 
 // Full screen is a borderless window over the whole display; a window is
-// framed, resizable and centred. Sizes and places are set as well as the
-// flags, so that it also holds where no window manager acts on them.
-void PlaceFullscreen(SDL_Window* window, bool fullscreen, int windowedWidth, int windowedHeight)
+// framed, resizable and back where it was (centred when it never was a
+// window). Sizes and places are set as well as the flags, so that it also
+// holds where no window manager acts on them.
+void PlaceFullscreen(SDL_Window* window, bool fullscreen, int windowedWidth, int windowedHeight, const SDL_Point* at)
 {
     SDL_Rect display{};
     SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display);
@@ -67,9 +69,29 @@ void PlaceFullscreen(SDL_Window* window, bool fullscreen, int windowedWidth, int
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowResizable(window, SDL_TRUE);
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (at)
+            SDL_SetWindowPosition(window, at->x, at->y);
+        else
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowCursor(SDL_ENABLE);
     }
+}
+
+// A client size given in 96-dpi pixels, in the display's pixels: scaled by
+// `scale`, and kept 4:3 inside the usable desktop when it would not fit.
+void ScaleClientSize(float scale, int* width, int* height)
+{
+    if (scale <= 1.0f) return;
+    int scaledWidth = static_cast<int>(std::lround(*width * scale));
+    int scaledHeight = static_cast<int>(std::lround(*height * scale));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (scaledWidth > usable.w || scaledHeight > usable.h)) {
+        const PictureRect fit = FitCentred(usable.w, usable.h, scaledWidth, scaledHeight);
+        scaledWidth = std::max(*width, fit.width);
+        scaledHeight = std::max(*height, fit.height);
+    }
+    *width = scaledWidth;
+    *height = scaledHeight;
 }
 
 // GL state the show owns and a present must leave as it found it.
@@ -93,6 +115,12 @@ struct SavedState {
         if (scissor) glEnable(GL_SCISSOR_TEST);
     }
 };
+}
+
+PictureRect WindowPictureSize(int width, int height)
+{
+    return FitAspect(std::min(width, MaxWindowPictureSide), std::min(height, MaxWindowPictureSide), AspectWidth,
+                     AspectHeight);
 }
 
 bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)
@@ -157,9 +185,12 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     fullscreenHeight_ = settings.fullscreen ? settings.height : settings.fullscreenHeight;
     windowedWidth_ = settings.fullscreen ? settings.windowedWidth : settings.width;
     windowedHeight_ = settings.fullscreen ? settings.windowedHeight : settings.height;
+    // A window's size is given in 96-dpi pixels: on a display of twice that
+    // it is twice as many of the display's pixels, as the chooser is.
+    ScaleClientSize(WindowSizeScale(), &windowedWidth_, &windowedHeight_);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    SDL_Rect place{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, settings.width, settings.height};
+    SDL_Rect place{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowedWidth_, windowedHeight_};
     if (settings.fullscreen) {
         // Borderless over the whole desktop, sized even where no window manager does it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
@@ -194,7 +225,7 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
         if (!settings.fullscreen) {
             int drawableWidth = 0, drawableHeight = 0;
             DrawableSize(window, &drawableWidth, &drawableHeight);
-            const PictureRect fit = FitAspect(drawableWidth, drawableHeight, AspectWidth, AspectHeight);
+            const PictureRect fit = WindowPictureSize(drawableWidth, drawableHeight);
             if (fit.width > 0) width = fit.width, height = fit.height;
         }
         framebuffers_ = !drawsOnWindow && FramebuffersAvailable() && makeFramebuffer(width, height);
@@ -249,7 +280,7 @@ bool Window::followWindowSize()
         width = fullscreenWidth_;
         height = fullscreenHeight_;
     } else {
-        const PictureRect fit = FitAspect(width, height, AspectWidth, AspectHeight);
+        const PictureRect fit = WindowPictureSize(width, height);
         width = fit.width;
         height = fit.height;
     }
@@ -265,11 +296,14 @@ void Window::setFullscreen(bool fullscreen)
     if (fullscreen == fullscreen_) return;
     SDL_Window* window = AsWindow(window_);
     if (fullscreen) {
-        // Back to this client size when the window returns.
+        // Back to this client size and place when the window returns.
         SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+        placed_ = true;
     }
     fullscreen_ = fullscreen;
-    PlaceFullscreen(window, fullscreen, windowedWidth_, windowedHeight_);
+    const SDL_Point at{windowedX_, windowedY_};
+    PlaceFullscreen(window, fullscreen, windowedWidth_, windowedHeight_, placed_ ? &at : nullptr);
 }
 
 void Window::present()
@@ -285,9 +319,12 @@ void Window::present()
     {
         const SavedState saved;
         // Full screen scales a chosen size up to the screen; a window shows
-        // its picture, made to fit it, one pixel for one pixel.
-        const PictureRect fit = fullscreen_ ? FitCentred(width, height, showWidth_, showHeight_)
-                                            : PlaceCentred(width, height, showWidth_, showHeight_);
+        // its picture, made to fit it, one pixel for one pixel, unless the
+        // window is larger than the largest picture the show draws.
+        const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
+        const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
+        const PictureRect fit = fullscreen_ || capped ? FitCentred(width, height, showWidth_, showHeight_)
+                                                      : PlaceCentred(width, height, showWidth_, showHeight_);
         presenter_.draw(picture_, showWidth_, showHeight_, 0, width, height, fit);
         drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
     }

@@ -6,14 +6,25 @@
 // for one pixel), full screen at its chosen size scaled to fit. The desktop's
 // own mode never changes.
 #include "platform/framebuffer_object.h"
+#include "platform/picture_fit.h"
 #include "platform/scaled_present.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The largest side the show draws at in a window, as for the offline
+// products; a larger window shows that picture scaled.
+constexpr int MaxWindowPictureSide = 8192;
+
+// The size the show draws at in a window's client area of width x height:
+// the largest 4:3 size that fits, at most MaxWindowPictureSide a side.
+PictureRect WindowPictureSize(int width, int height);
+
 struct WindowSettings {
     const char* title = "";
-    int width = 640; // the size the show draws at full screen; the window's client size otherwise
+    // The size the show draws at full screen; the window's client size
+    // otherwise, in 96-dpi pixels (twice as many on a 192-dpi display).
+    int width = 640;
     int height = 480;
     bool fullscreen = false;
     // Where switching over leads: the size the show draws at when a window
@@ -111,4 +122,7 @@ private:
     int windowedHeight_ = 0;
     bool framebuffers_ = false;
     bool videoStarted_ = false;
+    bool placed_ = false; // the window's place before full screen is known
+    int windowedX_ = 0;
+    int windowedY_ = 0;
 };

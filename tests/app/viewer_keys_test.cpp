@@ -302,6 +302,34 @@ TEST_F(ViewerKeys, ChooserScalesWithTheDisplayDpi)
     }
 }
 
+// The window's size is in 96-dpi pixels, as the chooser's is: twice as many
+// of the display's pixels at 192 dpi, kept 4:3 inside a desktop too small.
+TEST_F(ViewerKeys, WindowScalesWithTheDisplayDpi)
+{
+    const struct {
+        int screenWidth, screenHeight, dpi;
+        const char* mode;
+        int width, height;
+    } cases[] = {
+        {2560, 1600, 96, "800x600 windowed", 800, 600},
+        {2560, 1600, 192, "1600x1200 windowed", 1600, 1200},
+        {1920, 1080, 192, "1440x1080 windowed", 1440, 1080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) + " at " +
+                     std::to_string(c.dpi));
+        StartServer(c.screenWidth, c.screenHeight, c.dpi);
+        auto show = Start({"--windowed"});
+        ASSERT_TRUE(WaitForLine(*show, std::string("mode ") + c.mode)) << show->outputSoFar() << show->errorsSoFar();
+        const std::string window = PlayingWindow(*show, c.mode);
+        ASSERT_FALSE(window.empty());
+        const Geometry g = GeometryOf(window);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EscapeEnds(*show, window);
+    }
+}
+
 // The window resized to 1000 x 500: the picture at the largest 4:3 size inside
 // (664 x 498), one pixel for one pixel between black bars. Seeking forwards
 // and back (into the block scene, whose spin and trails come from continuous
@@ -446,7 +474,10 @@ TEST_F(ViewerKeys, F11AndAltEnterSwitchBetweenWindowAndFullScreen)
     const std::string window = PlayingWindow(*show);
     ASSERT_FALSE(window.empty());
     const Geometry fullScreen{0, 0, ScreenWidth, ScreenHeight};
-    const Geometry centred{(ScreenWidth - 800) / 2, (ScreenHeight - 600) / 2, 800, 600};
+    // Leaving full screen puts the window back where the viewer had it.
+    const Geometry placed{37, 41, 800, 600};
+    Xdotool({"windowmove", "--sync", window, "37", "41"});
+    ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
     const struct {
         bool paused; // switched while paused (Space pauses before the first such step)
         std::vector<const char*> keys;
@@ -455,9 +486,9 @@ TEST_F(ViewerKeys, F11AndAltEnterSwitchBetweenWindowAndFullScreen)
         int bars; // black rows above and below the picture: 1280x960 on 1280x1024
     } steps[] = {
         {false, {"F11"}, "1280x960 fullscreen", fullScreen, 32},
-        {false, {"Alt_L", "Return"}, "800x600 windowed", centred, 0},
+        {false, {"Alt_L", "Return"}, "800x600 windowed", placed, 0},
         {true, {"Alt_L", "KP_Enter"}, "1280x960 fullscreen", fullScreen, 32},
-        {true, {"F11"}, "800x600 windowed", centred, 0},
+        {true, {"F11"}, "800x600 windowed", placed, 0},
     };
     long long pausedAt = -1;
     int switches = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/picture_fit.h"
+#include "platform/window.h"
 
 namespace {
 void ExpectRect(const PictureRect& got, const PictureRect& want)
@@ -26,6 +27,25 @@ TEST(PictureFit, LargestExactAspectInsideAnArea)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         ExpectRect(FitAspect(c.width, c.height, 4, 3), c.want);
+    }
+}
+
+// In a window: the same, but never more than the offline products' 8192 a
+// side; a larger window shows that picture scaled.
+TEST(PictureFit, WindowPictureStopsAtTheLargestSide)
+{
+    const struct {
+        int width, height;
+        PictureRect want;
+    } cases[] = {
+        {800, 600, {0, 0, 800, 600}},       {16000, 12000, {0, 0, 8192, 6144}},
+        {9000, 6000, {0, 0, 8000, 6000}},   {20000, 5000, {0, 0, 6664, 4998}},
+        {8192, 8192, {0, 0, 8192, 6144}},   {8196, 6147, {0, 0, 8192, 6144}},
+        {30000, 30000, {0, 0, 8192, 6144}}, {0, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ExpectRect(WindowPictureSize(c.width, c.height), c.want);
     }
 }
 
