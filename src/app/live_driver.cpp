@@ -23,6 +23,7 @@
 #include "shell/choice_memory.h"
 #include "shell/choice_table.h"
 #include "shell/frame_host.h"
+#include "shell/frame_timer.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -165,10 +166,10 @@ public:
 
     int run()
     {
-        uint32_t nextFrame = tickMilliseconds();
+        FrameTick next{tickMilliseconds(), tickMilliseconds()};
         std::vector<WindowEvent> events;
         for (;;) {
-            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(nextFrame - tickMilliseconds());
+            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(next.startAt - tickMilliseconds());
             events.clear();
             window_.waitEvents(wait > 0 ? wait : 0, &events);
             double seek = 0.0;
@@ -209,20 +210,17 @@ public:
             if (restart || seek != 0.0) {
                 const double now = MusicTimeFromBytes(MusicPosition());
                 if (!seekTo(restart ? 0.0 : SeekTarget(now, seek), restart ? "restart" : "seek")) return ended();
-                nextFrame = tickMilliseconds() + FramePeriodMs;
+                next = NextFrameTick(tickMilliseconds(), tickMilliseconds(), FramePeriodMs);
                 continue;
             }
             if (paused_) {
                 if (showAgain) Present(window_);
                 continue;
             }
-            const uint32_t now = tickMilliseconds();
-            if (static_cast<int32_t>(now - nextFrame) < 0) continue;
+            if (static_cast<int32_t>(tickMilliseconds() - next.startAt) < 0) continue;
             if (!drawFrame()) return ended();
-            // Like a timer: a late frame does not bring a burst of catch-up frames.
-            nextFrame += FramePeriodMs;
-            if (static_cast<int32_t>(tickMilliseconds() - nextFrame) >= 0)
-                nextFrame = tickMilliseconds() + FramePeriodMs;
+            // A frame that overran its slot is followed at once; a stall by one frame.
+            next = NextFrameTick(next.tick, tickMilliseconds(), FramePeriodMs);
         }
     }
 
