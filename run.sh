@@ -6,9 +6,14 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}"
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" 2>&1 | grep -E "error|FAILED" || true
-cmake --build --preset release -j "$(nproc)" >/dev/null
+echo "Configuring the release build in build/"
+mkdir -p build
+if ! cmake --preset release >build/configure.log 2>&1; then
+  tail -40 build/configure.log
+  echo "configuring failed; its log: build/configure.log"
+  exit 1
+fi
+vexilor_build_with_progress release build/build.log -j "$(nproc)"
 
 # No display server: the show cannot open a window, so show what it looks
 # like instead and say how to record it.

@@ -3,13 +3,17 @@
 # and UndefinedBehaviorSanitizer (warnings as errors, benchmarks compiled but
 # not run), runs the fuzz targets briefly from their seed inputs, then the
 # whole test suite, then the tests of the threaded code under ThreadSanitizer;
-# then the Windows build under Wine (scripts/test-windows.sh; VEXILOR_WINDOWS=0
-# leaves it out).
+# then ./run.sh and the .deb on fresh Debian roots (scripts/test-fresh.sh;
+# VEXILOR_FRESH=0 leaves it out); then the Windows build under Wine
+# (scripts/test-windows.sh; VEXILOR_WINDOWS=0 leaves it out).
 # Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 vexilor_install_missing "${VEXILOR_BUILD_PACKAGES[@]}" "${VEXILOR_TEST_PACKAGES[@]}"
+if [ "${VEXILOR_FRESH:-1}" = 1 ]; then
+  vexilor_install_missing "${VEXILOR_FRESH_PACKAGES[@]}"
+fi
 if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   vexilor_install_missing "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
 fi
@@ -23,11 +27,7 @@ build() { # preset [targets...]
   cmake --preset "$preset" >/dev/null
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
-  if ! cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" >"build-$preset.log" 2>&1; then
-    grep -E "error|warning|FAILED" "build-$preset.log" | head -40 || tail -40 "build-$preset.log"
-    echo "the $preset build failed; its log: build-$preset.log"
-    exit 1
-  fi
+  vexilor_build_with_progress "$preset" "build-$preset.log" -j "$jobs" "${targets[@]}"
 }
 
 build test
@@ -56,6 +56,13 @@ fi
 build tsan test_capture test_platform test_texgen test_loader
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 900 \
   -R '^(CaptureTest|MusicChannel|SongClock|TextureMachine|GeneratedPixels)\.')
+
+# What a newcomer runs, on a fresh Debian root: ./run.sh, then the .deb it
+# packs installed on another fresh root (scripts/test-fresh.sh; it needs
+# root). VEXILOR_FRESH=0 leaves it out.
+if [ "${VEXILOR_FRESH:-1}" = 1 ]; then
+  if [ "$(id -u)" -eq 0 ]; then scripts/test-fresh.sh build-test; else sudo scripts/test-fresh.sh build-test; fi
+fi
 
 # The Windows build, cross-compiled and run under Wine against this build.
 # On a machine's first run it builds SDL2, mpg123 and ImGui for Windows from

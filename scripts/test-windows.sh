@@ -47,6 +47,15 @@ inside_xvfb() {
     tail -20 "$work/wineboot.log" >&2
     return 1
   fi
+  # GDI's stand-in for Tahoma, the chooser's face, comes from the host's fonts
+  # and changes with what is installed (the Liberation family gives a narrower
+  # face); the Linux chooser draws DejaVu Sans, so the prefix names it.
+  if ! timeout 120 "$VEXILOR_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v Tahoma /t REG_SZ /d "DejaVu Sans" /f >>"$work/wineboot.log" 2>&1; then
+    echo "test-windows: cannot set Tahoma's substitute in the Wine prefix:" >&2
+    tail -20 "$work/wineboot.log" >&2
+    return 1
+  fi
   local status=0
   (cd "$work/run" && timeout 3600 "$1") || status=$?
   timeout 60 "$VEXILOR_WINESERVER" -k >/dev/null 2>&1 || true

@@ -318,11 +318,17 @@ bool CheckCombinations(Parser& parser)
     return true;
 }
 
+const char* const Description =
+    "A self-running audiovisual show. With no options a small window asks for the resolution.\n";
+const char* const KeysText =
+    "Esc ends the show; Space pauses and resumes; Left/Right seek 5 s,\n"
+    "Page Up/Page Down 30 s; Home starts again; Tab shows the time, segment and frame rate;\n"
+    "F11 or Alt+Enter switches window and full screen; F12 saves the frame as vexilor-<time>.png.\n";
+
 std::string BuildHelp()
 {
     constexpr size_t Column = 23;
-    std::string text = "Usage: vexilor [options]\n"
-                       "A self-running audiovisual show. With no options a small window asks for the resolution.\n";
+    std::string text = std::string("Usage: vexilor [options]\n") + Description;
     const char* group = nullptr;
     for (const FlagRow& row : Rows) {
         if (!group || std::string(group) != row.group) {
@@ -337,12 +343,65 @@ std::string BuildHelp()
             help.insert(at + 1, std::string(Column, ' '));
         text += left + help + "\n";
     }
-    text += "\nKeys while playing: Esc ends the show; Space pauses and resumes; Left/Right seek 5 s,\n"
-            "Page Up/Page Down 30 s; Home starts again; Tab shows the time, segment and frame rate;\n"
-            "F11 or Alt+Enter switches window and full screen; F12 saves the frame as vexilor-<time>.png.\n";
+    text += std::string("\nKeys while playing: ") + KeysText;
     return text;
 }
+
+// Text for roff: backslashes and hyphens escaped, the table's line breaks
+// joined, so that man fills the lines itself.
+std::string Roff(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else if (c == '\n')
+            out += ' ';
+        else
+            out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    // A line that starts with a dot or a quote would be read as a request.
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+std::string BuildManualPage(const std::string& version)
+{
+    std::string page = ".TH VEXILOR 1 \"\" \"vexilor " + Roff(version) + "\" \"User Commands\"\n";
+    page += ".SH NAME\nvexilor \\- self\\-running real\\-time audiovisual show\n";
+    page += ".SH SYNOPSIS\n.B vexilor\n.RI [ options ]\n";
+    page += ".SH DESCRIPTION\n" + Roff(Description) + "\n";
+    page += ".SH OPTIONS\n";
+    const char* group = nullptr;
+    for (const FlagRow& row : Rows) {
+        if (!group || std::string(group) != row.group) {
+            group = row.group;
+            std::string title = *group ? group : "Other:";
+            if (title.back() == ':') title.pop_back();
+            page += ".SS \"" + Roff(title) + "\"\n";
+        }
+        page += ".TP\n";
+        page += row.value ? ".BI \"" + Roff(row.name) + " \" " + Roff(row.value) + "\n" : ".B " + Roff(row.name) + "\n";
+        page += Roff(row.help) + "\n";
+    }
+    page += ".SH KEYS WHILE PLAYING\n" + Roff(KeysText) + "\n";
+    page += ".SH FILES\n"
+            "The show reads song.mp3, 01.tga to 28.tga and block1.md2 from one data folder: \\-\\-data DIR, else "
+            "$VEXILOR_DATA, else data/ beside the executable, else ./data, else ../share/vexilor beside the "
+            "executable (the installed copy, /usr/share/vexilor).\n";
+    page += ".SH EXIT STATUS\n0 when the show or the product is done; 2 for a bad flag or value; 1 when a product "
+            "fails.\n";
+    return page;
+}
 } // namespace
+
+std::string ManualPage(const std::string& version)
+{
+    return BuildManualPage(version);
+}
 
 const char* HelpText()
 {

@@ -44,6 +44,10 @@ bool ParseFlags(const std::vector<std::string>& args, Flags* flags, std::string*
 // The --help text, every flag on its own line.
 const char* HelpText();
 
+// The manual page (roff, section 1) of this version: the flags from the same
+// table as --help, the keys, the data folder and the exit codes.
+std::string ManualPage(const std::string& version);
+
 // Every flag's name ("--mode", ...), in --help's order.
 std::vector<std::string> FlagNames();
 

@@ -248,9 +248,11 @@ TEST(Flags, HelpAndReadmeNameEveryFlagThatParses)
 {
     std::ifstream readmeFile(std::string(VEXILOR_SOURCE_DIR) + "/README.md");
     ASSERT_TRUE(readmeFile) << "README.md not found";
-    std::stringstream readmeText;
-    readmeText << readmeFile.rdbuf();
-    const std::string readme = readmeText.str();
+    // Lines that run another program (cmake --install ...) name its flags, not ours.
+    std::string readme, line;
+    while (std::getline(readmeFile, line))
+        if (line.find("cmake --") == std::string::npos && line.find("cpack -") == std::string::npos)
+            readme += line + "\n";
     const std::string help = HelpText();
     const std::vector<std::string> names = FlagNames();
     ASSERT_FALSE(names.empty());
@@ -261,6 +263,37 @@ TEST(Flags, HelpAndReadmeNameEveryFlagThatParses)
     for (const std::string& named : FlagsNamedIn(readme))
         EXPECT_NE(std::find(names.begin(), names.end(), named), names.end())
             << "README.md names " << named << ", which the program does not know";
+}
+
+// The manual page comes from the same table: every flag is an entry of its
+// own (a tagged paragraph naming it, hyphens escaped for roff), and the page
+// names its version.
+TEST(Flags, ManualPageHasAnEntryForEveryFlag)
+{
+    const std::string page = ManualPage("1.0.0+git7.abc1234");
+    EXPECT_EQ(page.rfind(".TH VEXILOR 1 ", 0), 0u);
+    EXPECT_NE(page.find("vexilor 1.0.0+git7.abc1234"), std::string::npos);
+    std::istringstream lines(page);
+    std::vector<std::string> tags;
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        if (previous == ".TP") tags.push_back(line);
+        previous = line;
+    }
+    const std::vector<std::string> names = FlagNames();
+    ASSERT_EQ(tags.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string escaped;
+        for (char c : names[i]) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_TRUE(tags[i] == ".B " + escaped || tags[i].rfind(".BI \"" + escaped + " \" ", 0) == 0)
+            << names[i] << ": " << tags[i];
+    }
+    // Only requests start with a dot; no text line may.
+    std::istringstream again(page);
+    while (std::getline(again, line)) {
+        if (line.empty() || line[0] != '.') continue;
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[1]))) << line;
+    }
 }
 
 // Numbers are plain decimal: no surrounding space of any kind, no sign, no

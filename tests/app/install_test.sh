@@ -10,7 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/vexilor share/vexilor/song.mp3 share/vexilor/01.tga share/vexilor/28.tga share/vexilor/block1.md2; do
+for file in bin/vexilor share/vexilor/song.mp3 share/vexilor/01.tga share/vexilor/28.tga share/vexilor/block1.md2 \
+  share/man/man1/vexilor.1.gz share/doc/vexilor/copyright share/doc/vexilor/changelog.gz; do
   [ -f "$prefix/$file" ] || { echo "FAIL: $file is not installed"; exit 1; }
 done
 

@@ -12,13 +12,17 @@ namespace {
 
 struct LoadedFace {
     const char* file;
+    const char* package; // the Debian package that holds it
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
 };
 
 LoadedFace gFaces[] = {
-    {"DejaVuSans.ttf", {}, {}},     {"DejaVuSans-Bold.ttf", {}, {}},  {"DejaVuSans-ExtraLight.ttf", {}, {}},
-    {"DejaVuSansMono.ttf", {}, {}}, {"DejaVuSerif-Bold.ttf", {}, {}},
+    {"DejaVuSans.ttf", "fonts-dejavu-core", {}, {}},
+    {"DejaVuSans-Bold.ttf", "fonts-dejavu-core", {}, {}},
+    {"DejaVuSans-ExtraLight.ttf", "fonts-dejavu-extra", {}, {}},
+    {"DejaVuSansMono.ttf", "fonts-dejavu-core", {}, {}},
+    {"DejaVuSerif-Bold.ttf", "fonts-dejavu-core", {}, {}},
 };
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>* data)
@@ -41,7 +45,7 @@ bool LoadFaces(std::string* error)
         const std::string path = std::string(DATAPACK_FONT_DIR) + "/" + face.file;
         if (!ReadFile(path, &face.data) ||
             !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
-            *error = "cannot read the font " + path + " (install fonts-dejavu-core)";
+            *error = "cannot read the font " + path + " (install " + face.package + ")";
             face.data.clear();
             return false;
         }
