@@ -1,9 +1,12 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
+# The build's: compilers, libraries, the fonts the data pack is lettered with,
+# and file, which cpack -G DEB uses to find the binaries to strip and scan.
 VEXILOR_BUILD_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libimgui-dev libmpg123-dev libmp3lame-dev libstb-dev
   libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-dejavu-extra
+  file
 )
 VEXILOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev
