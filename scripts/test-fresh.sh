@@ -105,6 +105,12 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/vexilor
 archives=$cache/apt-archives
 base=$cache/debian-$codename-minbase.tar
 mkdir -p "$archives/partial"
+# One stage at a time per cache: apt locks the archives folder the roots share.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  say "waiting for another fresh-machine stage that uses $cache"
+  flock 9
+fi
 variant="minbase git,ca-certificates $mirror"
 if [ ! -f "$base" ] || [ "$(cat "$base.made-from" 2>/dev/null)" != "$variant" ]; then
   say "making the base $codename root with debootstrap from $mirror (cached in $base)"
@@ -149,6 +155,9 @@ make_root() {
   local root=$work/$1
   mkdir -p "$root"
   tar -C "$root" --numeric-owner -xf "$base"
+  # / as on any Debian machine (mktemp made it private), so that apt's own
+  # user can reach its folders.
+  chmod 755 "$root"
   roots+=("$root")
   awk '{ print "deb", $0 }' <<<"$entries" >"$root/etc/apt/sources.list"
   rm -f "$root/etc/apt/sources.list.d/"*
@@ -225,7 +234,7 @@ say "$(basename "$deb"): $(du -k "$deb" | cut -f1) KB"
 
 say "lintian $(basename "$deb")"
 lintian_status=0
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
 grep -v "running with root privileges" "$work/lintian.log" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian finds errors in the package"
 
@@ -240,7 +249,7 @@ say "apt-get install ./$(basename "$deb") on a second fresh root"
 make_root install
 target=$work/install
 cp "$deb" "$target/root/"
-in_root "$target" bash -c "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./$(basename "$deb")" \
+in_root "$target" bash -c "cd /root && apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./$(basename "$deb")" \
   >"$work/install.log" 2>&1 || { tail -20 "$work/install.log" >&2; fail "the package does not install"; }
 say "$(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/install.log")"
 say "$(in_root "$target" vexilor --version)"
