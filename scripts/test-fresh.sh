@@ -190,7 +190,7 @@ say "a fresh $codename root with a clone of $(git rev-parse --short HEAD)"
 make_root build
 root=$work/build
 git clone -q --no-hardlinks "$PWD" "$root/root/vexilor"
-git -C "$root/root/vexilor" checkout -q --detach "$(git rev-parse HEAD)"
+git -C "$root/root/vexilor" -c advice.detachedHead=false checkout -q --detach "$(git rev-parse HEAD)"
 
 say "./run.sh as a newcomer would (root, no display):"
 run_started=$SECONDS

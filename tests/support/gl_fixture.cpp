@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "loader/data_paths.h"
+#include "platform/message.h"
 #include "platform/png_writer.h"
 #include "sequencer/frame_function.h"
 #include "platform/gl.h"
@@ -12,6 +14,12 @@ void GlFixture::StartContext(int w, int h)
 {
     context.reset();
     ResetShow();
+    // The default data pack wherever the test runs: the show's own default,
+    // ./data, depends on the working directory (ctest runs in build/tests,
+    // where there is none). And a missing file never opens a modal box that
+    // nobody will close.
+    SetDataFolder(DefaultDataFolder());
+    setMessageBoxesEnabled(false);
     context = std::make_unique<OffscreenContext>();
     std::string error;
     ASSERT_TRUE(context->create(w, h, &error)) << error;
