@@ -61,7 +61,14 @@ build tsan test_capture test_platform test_texgen test_loader
 # packs installed on another fresh root (scripts/test-fresh.sh; it needs
 # root). VEXILOR_FRESH=0 leaves it out.
 if [ "${VEXILOR_FRESH:-1}" = 1 ]; then
-  if [ "$(id -u)" -eq 0 ]; then scripts/test-fresh.sh build-test; else sudo scripts/test-fresh.sh build-test; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    scripts/test-fresh.sh build-test
+  elif command -v sudo >/dev/null; then
+    sudo scripts/test-fresh.sh build-test
+  else
+    echo "The fresh-machine stage needs root: as root, run ./test.sh (or VEXILOR_FRESH=0 ./test.sh leaves it out)" >&2
+    exit 1
+  fi
 fi
 
 # The Windows build, cross-compiled and run under Wine against this build.
