@@ -195,7 +195,9 @@ git -C "$root/root/vexilor" -c advice.detachedHead=false checkout -q --detach "$
 say "./run.sh as a newcomer would (root, no display):"
 run_started=$SECONDS
 status=0
-in_root "$root" bash -c 'cd /root/vexilor && timeout 3600 ./run.sh' 2>&1 | tee "$work/run.log" || status=$?
+# --foreground: Ctrl-C reaches ./run.sh and what it runs (timeout would
+# otherwise keep them in a process group of their own).
+in_root "$root" bash -c 'cd /root/vexilor && timeout --foreground 3600 ./run.sh' 2>&1 | tee "$work/run.log" || status=$?
 say "./run.sh took $((SECONDS - run_started)) s"
 # Every check, then one verdict, so that a failure says all that is wrong.
 problems=()
