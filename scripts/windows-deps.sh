@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
 # Builds SDL2, libmpg123 and Dear ImGui for Windows with mingw-w64 from
 # Debian's own source packages, at the versions Debian ships, and caches each
-# one under ${XDG_CACHE_HOME:-$HOME/.cache}/vexilor-windows/<package>-<version>.
+# one under ${XDG_CACHE_HOME:-$HOME/.cache}/vexilor-windows/<package>-<version>-x86_64.
 # Prints the three install prefixes, one a line, as NAME=PATH.
 #
-#   scripts/windows-deps.sh [x86_64|i686]
+#   scripts/windows-deps.sh      (64-bit Windows, x86_64)
 set -euo pipefail
 
-arch=${1:-x86_64}
-case "$arch" in
-  x86_64|i686) ;;
-  *) echo "windows-deps.sh: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2 ;;
-esac
+arch=x86_64
 host=$arch-w64-mingw32
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/vexilor-windows
 jobs=${VEXILOR_JOBS:-$(nproc)}
@@ -143,15 +139,14 @@ build_sdl2() {
 }
 
 build_mpg123() {
-  local name=$1 version=$2 work=$3 prefix=$4 src cpu
+  local name=$1 version=$2 work=$3 prefix=$4 src
   src=$(fetch_source mpg123 "$version" "$work/src")
-  # The decoders Debian builds: the default set (with run-time choice) for
-  # 64-bit x86, x86_dither for 32-bit, so the samples match the Linux build's.
-  case "$arch" in x86_64) cpu=x86-64 ;; i686) cpu=x86_dither ;; esac
+  # The decoders Debian builds for 64-bit x86 (the default set, chosen at run
+  # time), so the samples match the Linux build's.
   # Only the decoder library: no output modules, nothing from the host's
   # pkg-config (the build machine's audio libraries are not Windows ones).
   (cd "$src" && PKG_CONFIG_LIBDIR=/nonexistent ./configure --host="$host" --prefix="$prefix" \
-      --disable-shared --enable-static --with-cpu="$cpu" --with-audio=dummy --with-default-audio=dummy \
+      --disable-shared --enable-static --with-cpu=x86-64 --with-audio=dummy --with-default-audio=dummy \
       --enable-modules=no >"$work/configure.log" 2>&1) \
     || { tail -30 "$work/configure.log" >&2; return 1; }
   make -C "$src" -j "$jobs" src/libmpg123/libmpg123.la >"$work/build.log" 2>&1 \
