@@ -53,7 +53,7 @@ fi
 # The code that runs threads (texture synthesis on every core, the capture's
 # encoder feed, the music device's callback) under ThreadSanitizer: only the
 # test executables that drive it are built.
-build tsan test_capture test_platform test_texgen test_loader
+build tsan test_base test_capture test_platform test_texgen test_loader
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 900 \
   -R '^(CaptureTest|MusicChannel|SongClock|TextureMachine|GeneratedPixels)\.')
 

@@ -6,17 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 declare -A may_use=(
-  [platform]=""
-  [shell]="platform"
-  [texgen]=""
-  [loader]="platform shell texgen"
-  [effects]="platform shell texgen loader"
-  [scenes]="platform shell texgen loader effects"
-  [sequencer]="platform shell texgen loader effects scenes"
-  [capture]="platform shell texgen loader effects scenes sequencer"
-  [app]="platform shell texgen loader effects scenes sequencer capture"
+  [base]=""
+  [platform]="base"
+  [shell]="base platform"
+  [texgen]="base"
+  [loader]="base platform shell texgen"
+  [effects]="base platform shell texgen loader"
+  [scenes]="base platform shell texgen loader effects"
+  [sequencer]="base platform shell texgen loader effects scenes"
+  [capture]="base platform shell texgen loader effects scenes sequencer"
+  [app]="base platform shell texgen loader effects scenes sequencer capture"
 )
-# The portable decoders inside loader/ use nothing but themselves.
+# The portable decoders inside loader/ use nothing but themselves and base.
 portable_loader="tga_decoder md2_model"
 
 status=0
@@ -32,7 +33,7 @@ for folder in */; do
     [ "$used" = "$folder" ] && continue
     allowed=" ${may_use[$folder]} "
     base=$(basename "$file" | sed -E 's/\.(h|cpp)$//')
-    if [ "$folder" = loader ] && [[ " $portable_loader " == *" $base "* ]]; then allowed=" "; fi
+    if [ "$folder" = loader ] && [[ " $portable_loader " == *" $base "* ]]; then allowed=" base "; fi
     if [[ "$allowed" != *" $used "* ]]; then
       echo "src/$file:$line: $folder may not include $used/ (${text#*#})"
       status=1
@@ -40,6 +41,6 @@ for folder in */; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$folder" || true)
 done
 if [ $status -ne 0 ]; then
-  echo "Wrong-way includes: each folder may use only the folders below it (platform < shell < texgen < loader < effects < scenes < sequencer < capture < app); see docs/ARCHITECTURE.md."
+  echo "Wrong-way includes: each folder may use only the folders below it (base < platform < shell < texgen < loader < effects < scenes < sequencer < capture < app); see docs/ARCHITECTURE.md."
 fi
 exit $status

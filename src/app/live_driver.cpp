@@ -13,7 +13,7 @@
 #include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/png_writer.h"
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
 #include "sequencer/frame_function.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "platform/message.h"
-#include "platform/same_math.h"
+#include "base/same_math.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "loader/data_paths.h"
 #include "platform/music_player.h"
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 #include "platform/song_decoder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // to fit, or one pixel for one pixel), with black bars around it.
 
 #include "platform/framebuffer_object.h"
-#include "platform/picture_fit.h"
+#include "base/picture_fit.h"
 
 // Draws the colour texture of `picture` as one quad with linear filtering
 // through a small shader: Mesa's software renderer draws that about three

@@ -6,7 +6,7 @@
 
 #include "effects/mesh.h"
 #include "platform/gl.h"
-#include "platform/same_math.h"
+#include "base/same_math.h"
 #include "scenes/tunnels.h"
 #include "scenes/twist/twist.h"
 #include "shell/show_state.h"

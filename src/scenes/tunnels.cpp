@@ -6,7 +6,7 @@
 #include "scenes/winding_tunnel_points.h"
 #include "shell/camera.h"
 #include "platform/gl.h"
-#include "platform/same_math.h"
+#include "base/same_math.h"
 #include "shell/show_state.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "effects/block_scene.h"
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 #include "sequencer/segment_windows.h"
 #include "sequencer/timeline.h"
 

@@ -9,7 +9,7 @@
 #include "platform/framebuffer_object.h"
 #include "platform/gl.h"
 #include "platform/offscreen_context.h"
-#include "platform/picture_fit.h"
+#include "base/picture_fit.h"
 #include "platform/scaled_present.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 
 #include <algorithm>
 #include <cmath>
