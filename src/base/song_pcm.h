@@ -15,9 +15,6 @@ constexpr uint64_t BytesPerSecond = 176400; // 44100 frames x 2 channels x 2 byt
 constexpr uint64_t BytesPerFrame = 4;
 constexpr uint64_t LevelWindowFrames = 882; // 20 ms at 44.1 kHz
 
-// Whole frames of output in the given seconds, as bytes.
-uint64_t BytesAtSeconds(double seconds);
-
 // The song position after `played` bytes starting from `startByte`: back to 0
 // each time the song's end is reached. songBytes 0 (no song) never wraps.
 uint64_t LoopedPosition(uint64_t startByte, uint64_t played, uint64_t songBytes);

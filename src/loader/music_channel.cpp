@@ -9,16 +9,10 @@
 #include <string>
 
 #include "loader/data_paths.h"
-#include "platform/music_player.h"
-#include "base/song_pcm.h"
 #include "platform/song_decoder.h"
+#include "shell/show_clock.h"
 
 namespace {
-MusicClock musicClock = MusicClock::Live;
-double virtualSeconds = 0.0;
-std::unique_ptr<MusicPlayer> player;
-std::shared_ptr<const SongPcm> song;
-
 // The last decoded song, kept so that offline renders in one process decode it once.
 struct DecodedSong {
     std::string path;
@@ -48,57 +42,16 @@ std::shared_ptr<const SongPcm> LoadSong(const std::string& path)
     std::fprintf(stderr, "vexilor: the song cannot be played (%s); the show runs on a silent clock\n", error.c_str());
     return nullptr;
 }
-
-uint64_t SongBytes()
-{
-    return song ? song->frames() * BytesPerFrame : 0;
-}
-}
-
-void SetMusicClock(MusicClock clock)
-{
-    player.reset();
-    musicClock = clock;
-}
-
-void SetVirtualMusicTime(double seconds)
-{
-    virtualSeconds = seconds;
 }
 
 bool StartMusic()
 {
-    player.reset();
-    song = LoadSong(ResolveDataPath("data/song.mp3"));
-    if (musicClock == MusicClock::Live) PlayMusicFrom(0.0);
+    const std::shared_ptr<const SongPcm> song = LoadSong(ResolveDataPath("data/song.mp3"));
+    SetShowClockSong(song);
     return song != nullptr;
-}
-
-void PlayMusicFrom(double seconds)
-{
-    musicClock = MusicClock::Live;
-    // The audio output must open for the song to be heard; without it the
-    // position still advances at the same rate.
-    player = std::make_unique<MusicPlayer>();
-    std::string error;
-    if (!player->play(song, BytesAtSeconds(seconds), &error) && song)
-        std::fprintf(stderr, "vexilor: %s; the show runs without sound\n", error.c_str());
-}
-
-uint64_t MusicPosition()
-{
-    if (musicClock == MusicClock::Virtual) return LoopedPosition(0, BytesAtSeconds(virtualSeconds), SongBytes());
-    return player ? player->position() : 0;
-}
-
-uint32_t MusicLevel()
-{
-    if (musicClock == MusicClock::Virtual) return song ? LeftPeakBefore(*song, MusicPosition()) : 0;
-    return player ? player->level() : 0;
 }
 
 void FreeMusic()
 {
-    // Offline renders go on drawing after the show's end: the decoded song stays.
-    if (musicClock == MusicClock::Live && player) player->stop();
+    PauseShowClock();
 }

@@ -1,7 +1,6 @@
-# The tests make their own small songs with LAME, speak to Xvfb with Xlib and
-# read back the PNGs the show writes.
+# The tests speak to Xvfb with Xlib and read back the PNGs the show writes.
 find_package(X11 REQUIRED)
-target_link_libraries(test_app PRIVATE ${MP3LAME_LIBRARY} X11::X11)
+target_link_libraries(test_app PRIVATE X11::X11)
 target_include_directories(test_app PRIVATE ${STB_INCLUDE_DIR})
 
 # cmake --install into a temporary prefix, then a frame from the installed copy.

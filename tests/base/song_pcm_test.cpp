@@ -2,14 +2,8 @@
 
 #include "base/song_pcm.h"
 
-TEST(SongClock, PositionsLoopAndLevelsLookBack20Ms)
+TEST(SongPcm, PositionsLoopAndLevelsLookBack20Ms)
 {
-    EXPECT_EQ(BytesAtSeconds(1.0), 176400u);
-    EXPECT_EQ(BytesAtSeconds(-3.0), 0u);
-    EXPECT_EQ(BytesAtSeconds(0.5) % 4, 0u);
-    // Far past any song the position saturates instead of overflowing.
-    EXPECT_EQ(BytesAtSeconds(1e308), BytesAtSeconds(1e300));
-    EXPECT_GT(BytesAtSeconds(1e308), BytesAtSeconds(1e9));
     EXPECT_EQ(LoopedPosition(100, 50, 0), 150u);
     EXPECT_EQ(LoopedPosition(176000, 800, 176400), 400u);
 

@@ -305,7 +305,7 @@ TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
 TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
 {
     std::vector<Span> frames;
-    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -360,7 +360,7 @@ TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
 TEST_F(LoaderGl, SynthesisProgressRisesToExactlyFull)
 {
     std::vector<Span> frames;
-    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();
@@ -380,7 +380,7 @@ TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
     auto record = [&] { frames.push_back(OrangeSpan(width, height / 2)); };
 
     // A refresh longer than the whole loading: its first frame, then its last.
-    SetFrameHost({record, nullptr, 3600.0});
+    SetFrameHost({record, 3600.0});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();
@@ -393,7 +393,7 @@ TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
     // pixel is not presented, and every frame presented shows its own step.
     StartContext(40, 480);
     frames.clear();
-    SetFrameHost({record, nullptr, 0.0});
+    SetFrameHost({record, 0.0});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "base/song_pcm.h"
+#include "shell/show_clock.h"
 #include "sequencer/seeking.h"
 #include "sequencer/segment_windows.h"
 #include "sequencer/timeline.h"
