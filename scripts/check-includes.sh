@@ -19,6 +19,8 @@ declare -A may_use=(
 )
 # The portable decoders inside loader/ use nothing but themselves and base.
 portable_loader="tga_decoder md2_model"
+# Of platform/, texgen uses its memory pages and nothing else.
+texgen_platform="platform/memory_pages.h"
 
 status=0
 for folder in */; do
@@ -34,6 +36,8 @@ for folder in */; do
     allowed=" ${may_use[$folder]} "
     base=$(basename "$file" | sed -E 's/\.(h|cpp)$//')
     if [ "$folder" = loader ] && [[ " $portable_loader " == *" $base "* ]]; then allowed=" base "; fi
+    path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+    [ "$folder" = texgen ] && [ "$path" = "$texgen_platform" ] && continue
     if [[ "$allowed" != *" $used "* ]]; then
       echo "src/$file:$line: $folder may not include $used/ (${text#*#})"
       status=1
