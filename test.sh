@@ -19,8 +19,11 @@ if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
 fi
 
 jobs=$(nproc)
-# Each folder of src/ may include only the folders below it.
+# Each folder of src/ may include only the folders below it, and only
+# platform/ libraries and the system.
 scripts/check-includes.sh
+# Every C++ file laid out as .clang-format says; the ones that differ are named.
+scripts/check-format.sh
 
 build() { # preset [targets...]
   local preset=$1; shift
