@@ -14,9 +14,9 @@
 
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
-#include "platform/child_process.h"
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/message.h"
 #include "sequencer/timeline.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "loader/startup_loading.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/offscreen_context.h"
 #include "sequencer/frame_function.h"
 #include "sequencer/seeking.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
 #include "shell/show_clock.h"
 #include "shell/show_state.h"
 

@@ -5,10 +5,10 @@
 
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
-#include "platform/child_process.h"
 #include "capture/offline_show.h"
 #include "capture/terminal_progress.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/output_file.h"
 #include "platform/signals.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/message.h"
 #include "base/same_math.h"
+#include "platform/message.h"
 
 namespace {
 

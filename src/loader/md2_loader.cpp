@@ -2,8 +2,8 @@
 
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
-#include "platform/message.h"
 #include "platform/gl.h"
+#include "platform/message.h"
 
 namespace {
 constexpr const char* ErrorCaption = "MD2 : Error ...";

@@ -5,8 +5,8 @@
 
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
-#include "platform/message.h"
 #include "platform/gl.h"
+#include "platform/message.h"
 
 namespace {
 constexpr size_t HeaderSize = 18;

@@ -1,11 +1,11 @@
 #include "platform/window.h"
 
+#include "base/picture_fit.h"
 #include "platform/display_scale.h"
 #include "platform/framebuffer_object.h"
-#include "base/picture_fit.h"
+#include "platform/gl.h"
 
 #include <SDL.h>
-#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstring>

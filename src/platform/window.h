@@ -8,6 +8,7 @@
 #include "base/picture_fit.h"
 #include "platform/framebuffer_object.h"
 #include "platform/scaled_present.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,13 +2,13 @@
 
 #include "effects/block_scene.h"
 #include "loader/music_channel.h"
+#include "platform/gl.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "sequencer/gl_check.h"
 #include "sequencer/segments.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
 #include "shell/show_clock.h"
 #include "shell/show_state.h"
 

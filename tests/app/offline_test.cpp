@@ -13,13 +13,13 @@
 
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
+#include "platform/gl.h"
+#include "sequencer/timeline.h"
+#include "shell/show_state.h"
+#include "stb_image.h"
+#include "support/process.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
-#include "sequencer/timeline.h"
-#include "platform/gl.h"
-#include "shell/show_state.h"
-#include "support/process.h"
-#include "stb_image.h"
 
 namespace {
 // Width and height from a PNG's header.

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "capture/bitmap_font.h"
-#include "capture/video_capture.h"
 #include "capture/contact_sheet.h"
 #include "capture/offline_show.h"
-#include "support/capture_files.h"
+#include "capture/video_capture.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
+#include "support/capture_files.h"
 #include "support/gl_fixture.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "capture/video_capture.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
 #include "capture/offline_show.h"
-#include "platform/child_process.h"
-#include "support/capture_files.h"
+#include "capture/video_capture.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/message.h"
+#include "support/capture_files.h"
 #include "support/gl_fixture.h"
 
 namespace fs = std::filesystem;

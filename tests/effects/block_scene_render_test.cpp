@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include "effects/block_scene.h"
-#include "support/md2_fixture.h"
 #include "loader/data_paths.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "shell/camera.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
+#include "support/md2_fixture.h"
 #include "support/pixel_faults.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +13,9 @@
 #include "loader/md2_loader.h"
 #include "loader/startup_loading.h"
 #include "loader/tga_loader.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 #include "support/test_files.h"

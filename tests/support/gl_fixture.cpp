@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "loader/data_paths.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/png_writer.h"
 #include "sequencer/frame_function.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 
 void GlFixture::StartContext(int w, int h)

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "capture/dump_textures.h"
+#include "support/temp_folder.h"
 #include "texgen/machine_state.h"
 #include "texgen/program_interpreter.h"
 #include "texgen/texture_cache.h"
 #include "texgen/texture_machine.h"
 #include "texgen/texture_programs.h"
-#include "support/temp_folder.h"
 
 namespace {
 
