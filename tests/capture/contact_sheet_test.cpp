@@ -10,8 +10,9 @@
 #include "capture/video_capture.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
-#include "support/capture_files.h"
 #include "support/gl_fixture.h"
+#include "support/picture_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 bool IsColour(const uint8_t* p, const unsigned char colour[3])
@@ -19,7 +20,7 @@ bool IsColour(const uint8_t* p, const unsigned char colour[3])
     return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
 }
 
-int CountColour(const Image& image, int x0, int y0, int x1, int y1, const unsigned char colour[3])
+int CountColour(const Picture& image, int x0, int y0, int x1, int y1, const unsigned char colour[3])
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -59,11 +60,12 @@ TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
 {
     setMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
-    const std::string path = FreshFolder("sheet") + "/sheet.png";
+    TempFolder scratch;
+    const std::string path = scratch.file("sheet.png");
     const int w = 96, h = 72;
     ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, 40.0, w, h}), 0);
 
-    Image sheet;
+    Picture sheet;
     ASSERT_TRUE(ReadPng(path, &sheet));
     const ContactSheetLayout layout = LayoutContactSheet(5, w, h);
     ASSERT_EQ(layout.columns, 3);
@@ -166,10 +168,11 @@ TEST(ContactSheet, CellsShowTheViewersFrameScaledDown)
 {
     setMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
-    const std::string path = FreshFolder("sheet-scaled") + "/sheet.png";
+    TempFolder scratch;
+    const std::string path = scratch.file("sheet.png");
     const double every = 48.0; // 0, 48, 96 (segment 6's block scene), 144 (segment 11's), 192
     ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, every}), 0);
-    Image sheet;
+    Picture sheet;
     ASSERT_TRUE(ReadPng(path, &sheet));
     const ContactSheetLayout layout = LayoutContactSheet(5, 320, 240);
     ASSERT_EQ(sheet.width, layout.width);
