@@ -30,7 +30,7 @@ int SampleFps()
 
 void UseDataFolder()
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     const char* env = std::getenv("VEXILOR_DATA");
     // The data pack is built beside the vexilor executable, one folder up.
     const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();

@@ -107,7 +107,7 @@ double MedianMilliseconds(const BenchScene& scene, int width, int height)
 
 int BenchFrames(const std::vector<FrameSize>& requested)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     std::vector<FrameSize> sizes = requested;
     if (sizes.empty()) sizes = {{640, 480}, {1024, 768}, {1920, 1080}};
 

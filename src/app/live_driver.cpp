@@ -305,7 +305,7 @@ int RunLiveShow(const LiveOptions& options)
     std::string message;
     if (!window.open(settings, &message, &error)) {
         std::fprintf(stderr, "vexilor: %s\n", error.c_str());
-        showMessage(message, "Error!");
+        ShowMessage(message, "Error!");
         return 0;
     }
     SetDisplaySize(window);

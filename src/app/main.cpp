@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     std::string warnings;
     const Environment environment = ReadEnvironment([](const char* name) { return std::getenv(name); }, &warnings);
     std::fputs(warnings.c_str(), stderr);
-    if (environment.noMessageBoxes) setMessageBoxesEnabled(false);
+    if (environment.noMessageBoxes) SetMessageBoxesEnabled(false);
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
     if (environment.allLayers) SetInvisibleLayersSkipped(false);

@@ -31,7 +31,7 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
     if (!context->create(options.width, options.height, error)) return false;
     context_ = std::move(context);
 
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     SetFrameHost(FrameHost{});
     ResetShow(); // the show clock held at 0: loading and every frame on a held clock
     displayMode.width = options.width;

@@ -51,7 +51,7 @@ bool AllocateMesh(Mesh& mesh, int vertexCount, int triangleCount)
     }
     if (!ok) {
         Release(mesh);
-        showMessage("failed", "vtx");
+        ShowMessage("failed", "vtx");
         return false;
     }
     mesh.vertexCount = vertexCount;

@@ -30,7 +30,7 @@ bool LoadTgaTexture(TgaImage& image, const std::string& path)
     // The box keeps the show's own words; the stderr line adds the file and why.
     auto fail = [&](const char* text, const char* caption = "ERROR") {
         image.pixels = {};
-        showMessage(text, caption, file.describe());
+        ShowMessage(text, caption, file.describe());
         return false;
     };
     if (!file.open(ResolveDataPath(path))) return fail("Could not open texture file");

@@ -6,7 +6,7 @@
 
 #include "effects/block_scene.h"
 #include "sequencer/frame_function.h"
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 #include "sequencer/timeline.h"
 #include "shell/show_clock.h"
 

@@ -5,7 +5,7 @@
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "sequencer/overlay_kit.h"
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 #include "shell/show_state.h"
 
 namespace {

@@ -58,7 +58,7 @@ TEST(ContactSheet, TimesLabelsAndGrid)
 
 TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
     TempFolder scratch;
     const std::string path = scratch.file("sheet.png");
@@ -166,7 +166,7 @@ TEST(ContactSheet, PicturesScaleDownByTheAreaUnderEachPixel)
 // would leave its red in the cell's lower-left corner and black above it).
 TEST(ContactSheet, CellsShowTheViewersFrameScaledDown)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
     TempFolder scratch;
     const std::string path = scratch.file("sheet.png");

@@ -29,7 +29,7 @@ class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setMessageBoxesEnabled(false);
+        SetMessageBoxesEnabled(false);
         SetDataFolder(DefaultDataFolder());
     }
     TempFolder scratch;

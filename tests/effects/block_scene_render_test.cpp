@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        setMessageBoxesEnabled(false);
+        SetMessageBoxesEnabled(false);
         SetUpScene();
     }
     // Data folder, pictures and projection, after each new context.
@@ -61,10 +61,10 @@ TEST_F(BlockSceneRender, AMissingOrBadModelIsReportedOnceAndTheSkyStillShows)
             std::fputs("not a model at all", file);
             std::fclose(file);
         }
-        const int before = messagesShown();
+        const int before = MessagesShown();
         DrawFrames(3);
-        EXPECT_EQ(messagesShown(), before + 1);
-        EXPECT_EQ(lastMessage(), present ? "MD2 : Invalide Header!" : "MD2 : File not found!");
+        EXPECT_EQ(MessagesShown(), before + 1);
+        EXPECT_EQ(LastMessage(), present ? "MD2 : Invalide Header!" : "MD2 : File not found!");
         const Rgba centre = MeanColour(310, 230, 330, 250);
         EXPECT_LT(centre.r, 30);
         EXPECT_GT(centre.b, 150);

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        setMessageBoxesEnabled(false);
+        SetMessageBoxesEnabled(false);
         previousFolder = DataFolder();
         SetDataFolder(folder.path());
     }

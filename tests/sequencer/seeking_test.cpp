@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sequencer/seeking.h"
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 #include "sequencer/timeline.h"
 #include "shell/show_clock.h"
 

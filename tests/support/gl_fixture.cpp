@@ -19,7 +19,7 @@ void GlFixture::StartContext(int w, int h)
     // where there is none). And a missing file never opens a modal box that
     // nobody will close.
     SetDataFolder(DefaultDataFolder());
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     context = std::make_unique<OffscreenContext>();
     std::string error;
     ASSERT_TRUE(context->create(w, h, &error)) << error;
