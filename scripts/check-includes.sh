@@ -35,9 +35,6 @@ standard=" algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat 
   streambuf string string_view system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set
   utility valarray variant vector version "
 standard=$(tr '\n' ' ' <<<"$standard")
-# F12's probe for a free picture name still calls stat() itself, until it
-# becomes an exclusive create through platform/.
-awaiting_platform="app/live_driver.cpp:sys/stat.h"
 systems='_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW32__|__MINGW64__|_MSC_VER|__CYGWIN__|__EMSCRIPTEN__'
 
 status=0
@@ -57,7 +54,7 @@ for folder in */; do
     if [[ "$include" == \<* ]]; then
       header=${include#<}
       header=${header%%>*}
-      if [ "$folder" != platform ] && [[ "$standard" != *" $header "* ]] && [ "$file:$header" != "$awaiting_platform" ]; then
+      if [ "$folder" != platform ] && [[ "$standard" != *" $header "* ]]; then
         offence "src/$file:$line: $folder may not include <$header>: libraries and the system are for platform/ alone"
       fi
       continue
