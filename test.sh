@@ -19,8 +19,11 @@ if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
 fi
 
 jobs=$(nproc)
-# Each folder of src/ may include only the folders below it.
+# Each folder of src/ may include only the folders below it, and only
+# platform/ libraries and the system.
 scripts/check-includes.sh
+# Every C++ file laid out as .clang-format says; the ones that differ are named.
+scripts/check-format.sh
 
 build() { # preset [targets...]
   local preset=$1; shift
@@ -51,11 +54,11 @@ fi
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 # The code that runs threads (texture synthesis on every core, the capture's
-# encoder feed, the music device's callback) under ThreadSanitizer: only the
-# test executables that drive it are built.
-build tsan test_capture test_platform test_texgen test_loader
+# encoder feed, the show clock's audio callback) under ThreadSanitizer: only
+# the test executables that drive it are built.
+build tsan test_base test_capture test_shell test_texgen test_loader
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 900 \
-  -R '^(CaptureTest|MusicChannel|SongClock|TextureMachine|GeneratedPixels)\.')
+  -R '^(CaptureTest|ShowClock|SongPcm|TextureMachine|GeneratedPixels)\.')
 
 # What a newcomer runs, on a fresh Debian root: ./run.sh, then the .deb it
 # packs installed on another fresh root (scripts/test-fresh.sh; it needs

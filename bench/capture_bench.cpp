@@ -14,9 +14,9 @@
 
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
-#include "platform/child_process.h"
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/message.h"
 #include "sequencer/timeline.h"
 
@@ -30,7 +30,7 @@ int SampleFps()
 
 void UseDataFolder()
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     const char* env = std::getenv("VEXILOR_DATA");
     // The data pack is built beside the vexilor executable, one folder up.
     const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();

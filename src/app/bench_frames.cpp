@@ -7,13 +7,13 @@
 #include <string>
 
 #include "effects/block_scene.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/offscreen_context.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
-#include "shell/camera.h"
-#include "platform/gl.h"
 #include "sequencer/frame_function.h"
+#include "shell/camera.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -107,7 +107,7 @@ double MedianMilliseconds(const BenchScene& scene, int width, int height)
 
 int BenchFrames(const std::vector<FrameSize>& requested)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     std::vector<FrameSize> sizes = requested;
     if (sizes.empty()) sizes = {{640, 480}, {1024, 768}, {1920, 1080}};
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/picture_fit.h"
 #include "capture/offline_show.h"
 #include "platform/framebuffer_object.h"
 #include "platform/gl.h"
-#include "platform/picture_fit.h"
 #include "platform/scaled_present.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_phases.h"

@@ -1,10 +1,10 @@
 #include "app/flags.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "app/viewer_keys.h"
-#include "loader/music_channel.h"
 #include "loader/startup_loading.h"
 #include "platform/chooser.h"
 #include "platform/display_refresh.h"
 #include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/png_writer.h"
-#include "platform/song_clock.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
 #include "sequencer/frame_function.h"
@@ -24,6 +22,7 @@
 #include "shell/choice_table.h"
 #include "shell/frame_host.h"
 #include "shell/frame_timer.h"
+#include "shell/show_clock.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -88,50 +87,6 @@ int AskForMode(const std::string& memoryFolder)
     return state.selection;
 }
 
-// While paused the show's tick counter stands still where the offline clock
-// puts it for the held moment, so the held frame is the one --render-frame
-// draws there; playing, it is the system's.
-bool ticksHeld = false;
-uint32_t heldTicks = 0;
-
-uint32_t ShowTicks()
-{
-    return ticksHeld ? heldTicks : tickMilliseconds();
-}
-
-void HoldTicksAt(double musicTime)
-{
-    ticksHeld = true;
-    heldTicks = TicksAtMusicTime(musicTime);
-    startTick = TickSeconds(TickBaseMs);
-}
-
-// tickTime carries on from `tickTime` now: after a start, a seek or a pause.
-void ContinueTickTimeFrom(float tickTime)
-{
-    startTick = TickSeconds(tickMilliseconds()) - tickTime;
-    if (startTick == 0.0f) startTick = -0.001f; // 0 would mean "not taken yet"
-}
-
-// Draws, off screen and discarded, the earlier moments that leave state for
-// the frame at `start`, and leaves the music clock held at `start`.
-void PrimeFor(double start)
-{
-    SetMusicClock(MusicClock::Virtual);
-    SeekTo(start, [](double moment) {
-        SetVirtualMusicTime(moment);
-        DrawDiscardedFrame();
-    });
-    SetVirtualMusicTime(start);
-}
-
-// Plays the song from `start` with tickTime running alongside musicTime.
-void PlayFrom(double start)
-{
-    PlayMusicFrom(start);
-    if (start > 0.0) ContinueTickTimeFrom(static_cast<float>(start));
-}
-
 void SetDisplaySize(const Window& window)
 {
     displayMode.width = window.showWidth();
@@ -166,10 +121,10 @@ public:
 
     int run()
     {
-        FrameTick next{tickMilliseconds(), tickMilliseconds()};
+        FrameTick next{TickMilliseconds(), TickMilliseconds()};
         std::vector<WindowEvent> events;
         for (;;) {
-            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(next.startAt - tickMilliseconds());
+            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(next.startAt - TickMilliseconds());
             events.clear();
             window_.waitEvents(wait > 0 ? wait : 0, &events);
             double seek = 0.0;
@@ -208,19 +163,19 @@ public:
             }
             // Key repeats of a held seek key add up to one seek.
             if (restart || seek != 0.0) {
-                const double now = MusicTimeFromBytes(MusicPosition());
+                const double now = ShowClockNow().musicTime;
                 if (!seekTo(restart ? 0.0 : SeekTarget(now, seek), restart ? "restart" : "seek")) return ended();
-                next = NextFrameTick(tickMilliseconds(), tickMilliseconds(), FramePeriodMs);
+                next = NextFrameTick(TickMilliseconds(), TickMilliseconds(), FramePeriodMs);
                 continue;
             }
             if (paused_) {
                 if (showAgain) Present(window_);
                 continue;
             }
-            if (static_cast<int32_t>(tickMilliseconds() - next.startAt) < 0) continue;
+            if (static_cast<int32_t>(TickMilliseconds() - next.startAt) < 0) continue;
             if (!drawFrame()) return ended();
             // A frame that overran its slot is followed at once; a stall by one frame.
-            next = NextFrameTick(next.tick, tickMilliseconds(), FramePeriodMs);
+            next = NextFrameTick(next.tick, TickMilliseconds(), FramePeriodMs);
         }
     }
 
@@ -234,7 +189,7 @@ private:
     // One frame of the show; false when it has ended (and is not looping).
     bool drawFrame()
     {
-        frameRate_.frame(tickMilliseconds());
+        frameRate_.frame(TickMilliseconds());
         updateInfo();
         if (FrameFunction() != 1) return true;
         if (!options_.loop) return false;
@@ -253,17 +208,14 @@ private:
         return true;
     }
 
-    // Music and picture stop on the same sample: the clock is held at the
-    // position heard now and that moment's frame is drawn.
+    // Music and picture stop on the same sample: the show clock holds the
+    // position heard now, and the frame of that moment is drawn (the one
+    // --render-frame draws there).
     bool pause()
     {
-        const double heard = static_cast<double>(MusicPosition()) / BytesPerSecond;
-        SetMusicClock(MusicClock::Virtual);
-        SetVirtualMusicTime(heard);
-        HoldTicksAt(heard);
+        PauseShowClock();
         paused_ = true;
         if (!drawFrame()) return false;
-        pausedTickTime_ = demoClock.tickTime;
         ReportPosition("paused");
         return true;
     }
@@ -271,10 +223,8 @@ private:
     bool resume()
     {
         paused_ = false;
-        ticksHeld = false;
         ReportPosition("resumed");
-        PlayMusicFrom(static_cast<double>(MusicPosition()) / BytesPerSecond);
-        ContinueTickTimeFrom(pausedTickTime_);
+        ResumeShowClock();
         frameRate_.restart();
         updateInfo();
         return true;
@@ -286,14 +236,12 @@ private:
     bool seekTo(double target, const char* report)
     {
         RewindShow();
-        PrimeFor(target);
+        SeekTo(target);
         frameRate_.restart();
         if (paused_) {
-            HoldTicksAt(target);
             if (!drawFrame()) return false;
-            pausedTickTime_ = demoClock.tickTime;
         } else {
-            PlayFrom(target);
+            PlayShowClockFrom(target);
         }
         ReportPosition(report);
         return true;
@@ -305,7 +253,7 @@ private:
             window_.setOverlay({}, 0, 0);
             return;
         }
-        const float musicTime = MusicTimeFromBytes(MusicPosition());
+        const float musicTime = ShowClockNow().musicTime;
         const std::string text = InfoLine(musicTime, SegmentIndexAt(musicTime), frameRate_.perSecond(), paused_);
         if (text == infoText_) return;
         infoText_ = text;
@@ -316,7 +264,6 @@ private:
     Window& window_;
     const LiveOptions& options_;
     bool paused_ = false;
-    float pausedTickTime_ = 0.0f;
     bool infoShown_ = false;
     std::string infoText_;
     FrameRate frameRate_;
@@ -358,16 +305,16 @@ int RunLiveShow(const LiveOptions& options)
     std::string message;
     if (!window.open(settings, &message, &error)) {
         std::fprintf(stderr, "vexilor: %s\n", error.c_str());
-        showMessage(message, "Error!");
+        ShowMessage(message, "Error!");
         return 0;
     }
     SetDisplaySize(window);
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { Present(window); }, ShowTicks, PrimaryDisplayRefreshSeconds()});
+    SetFrameHost(FrameHost{[&window] { Present(window); }, PrimaryDisplayRefreshSeconds()});
 
-    // Loading on the virtual clock, so that the song starts only once the
+    // Loading on a held clock, so that the song starts only once the
     // persistent state is primed for the starting time.
-    SetMusicClock(MusicClock::Virtual);
+    HoldShowClockAt(0.0);
     RunStartupLoading();
     KeepLoadedState();
     // At or past its end, a looping show starts again from the beginning;
@@ -378,8 +325,8 @@ int RunLiveShow(const LiveOptions& options)
         Report("ended");
         return 0;
     }
-    PrimeFor(start);
-    PlayFrom(start);
+    SeekTo(start);
+    PlayShowClockFrom(start);
     Report("playing");
     return Viewer(window, options).run();
 }

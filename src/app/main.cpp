@@ -16,6 +16,7 @@
 #include "loader/data_paths.h"
 #include "platform/console.h"
 #include "platform/executable_folder.h"
+#include "platform/folders.h"
 #include "platform/heap_tuning.h"
 #include "platform/message.h"
 #include "scenes/twist/twist.h"
@@ -24,12 +25,6 @@
 #include "shell/choice_memory.h"
 
 namespace {
-#ifdef _WIN32
-constexpr SettingsRules NativeSettingsRules = SettingsRules::Windows;
-#else
-constexpr SettingsRules NativeSettingsRules = SettingsRules::Unix;
-#endif
-
 // A way round a driver that draws the batched flights wrongly, and the
 // reference for comparing speeds.
 void SelectTwistPath(const std::string& name)
@@ -57,7 +52,7 @@ int main(int argc, char** argv)
     std::string warnings;
     const Environment environment = ReadEnvironment([](const char* name) { return std::getenv(name); }, &warnings);
     std::fputs(warnings.c_str(), stderr);
-    if (environment.noMessageBoxes) setMessageBoxesEnabled(false);
+    if (environment.noMessageBoxes) SetMessageBoxesEnabled(false);
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
     if (environment.allLayers) SetInvisibleLayersSkipped(false);
@@ -93,7 +88,8 @@ int main(int argc, char** argv)
         settings.xdgConfigHome = environment.xdgConfigHome.c_str();
         settings.home = environment.home.c_str();
         settings.appData = environment.appData.c_str();
-        live.choiceMemoryFolder = ChoiceMemoryFolder(NativeSettingsRules, settings);
+        live.choiceMemoryFolder =
+            ChoiceMemoryFolder(SettingsUnderAppData() ? SettingsRules::Windows : SettingsRules::Unix, settings);
         return RunLiveShow(live);
     }
     }

@@ -3,12 +3,12 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 #include "capture/capture_plan.h"
 #include "capture/offline_show.h"
 #include "capture/terminal_progress.h"
+#include "platform/signals.h"
 
 namespace {
 // Frames waiting for the writer: enough to ride out a slow write, few
@@ -50,13 +50,8 @@ public:
 private:
     void run()
     {
-        // A vanished encoder must show up as EPIPE from write(), not kill us.
-#ifndef _WIN32
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-#endif
+        // A vanished encoder must show up as a failed write, not kill us.
+        KeepBrokenPipesFromEndingThisThread();
 
         for (;;) {
             std::vector<uint8_t> frame;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "capture/bitmap_font.h"
-#include "capture/video_capture.h"
 #include "capture/offline_show.h"
 #include "capture/terminal_progress.h"
+#include "capture/video_capture.h"
 #include "platform/png_writer.h"
 #include "sequencer/timeline.h"
 

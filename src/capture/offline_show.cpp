@@ -1,28 +1,17 @@
 #include "capture/offline_show.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "loader/music_channel.h"
 #include "loader/startup_loading.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/offscreen_context.h"
 #include "sequencer/frame_function.h"
 #include "sequencer/seeking.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
+#include "shell/show_clock.h"
 #include "shell/show_state.h"
-
-namespace {
-uint32_t virtualTicks = TickBaseMs;
-
-void SetVirtualTime(double t)
-{
-    SetVirtualMusicTime(t);
-    virtualTicks = TicksAtMusicTime(t);
-    startTick = TickSeconds(TickBaseMs);
-}
-}
 
 OfflineShow::OfflineShow() = default;
 
@@ -42,13 +31,11 @@ bool OfflineShow::start(const OfflineOptions& options, std::string* error)
     if (!context->create(options.width, options.height, error)) return false;
     context_ = std::move(context);
 
-    setMessageBoxesEnabled(false);
-    SetMusicClock(MusicClock::Virtual);
-    SetFrameHost(FrameHost{nullptr, [] { return virtualTicks; }});
-    ResetShow();
+    SetMessageBoxesEnabled(false);
+    SetFrameHost(FrameHost{});
+    ResetShow(); // the show clock held at 0: loading and every frame on a held clock
     displayMode.width = options.width;
     displayMode.height = options.height;
-    SetVirtualTime(0.0);
     RunStartupLoading();
     KeepLoadedState();
     return true;
@@ -74,7 +61,7 @@ void OfflineShow::drawOnly(double t)
         glPopAttrib();
         return;
     }
-    SetVirtualTime(t);
+    HoldShowClockAt(t);
     // Past the end the frame function has drawn but reports the end and leaves
     // its matrix pushed; off screen the show goes on, so balance the stack.
     if (FrameFunction() == 1) glPopMatrix();
@@ -115,7 +102,10 @@ void OfflineShow::primeFor(double t)
         std::string error;
         if (!start(options_, &error)) return;
     }
-    if (t <= ShowEndTime) SeekTo(t, [this](double moment) { drawOnly(moment); });
+    if (t > ShowEndTime) return;
+    SeekTo(t);
+    // The state is t's now: an earlier time starts again, as above.
+    lastDrawn_ = std::max(lastDrawn_, t);
 }
 
 std::vector<uint8_t> OfflineShow::renderAt(double t)

@@ -1,6 +1,6 @@
 #pragma once
 // The show without a window or a sound card: an EGL context off screen, the
-// same loading and frame code, clocked by a virtual clock.
+// same loading and frame code, on the show clock held at each frame's moment.
 #include <cstdint>
 #include <memory>
 #include <string>

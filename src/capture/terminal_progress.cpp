@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
+
+#include "platform/console.h"
 
 namespace {
 constexpr double TerminalRedrawSeconds = 0.2;
@@ -30,7 +31,7 @@ std::string FormatProgress(int done, int total, double fps, double secondsLeft, 
 }
 
 TerminalProgress::TerminalProgress(int total, std::FILE* stream)
-    : total_(total), stream_(stream), terminal_(isatty(fileno(stream)) == 1), begin_(std::chrono::steady_clock::now())
+    : total_(total), stream_(stream), terminal_(IsTerminal(stream)), begin_(std::chrono::steady_clock::now())
 {}
 
 double TerminalProgress::elapsed() const

@@ -1,67 +1,18 @@
 #include "capture/video_capture.h"
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
-#include "platform/child_process.h"
 #include "capture/offline_show.h"
 #include "capture/terminal_progress.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/output_file.h"
+#include "platform/signals.h"
 
 namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int)
-{
-    stopRequested = 1;
-}
-
-// Ctrl-C (or SIGTERM) during a capture stops it between frames, and the
-// video is finished and named; a second one has the default effect (the
-// handler resets itself), for a capture that hangs.
-class InterruptGuard {
-public:
-#ifdef _WIN32
-    // Windows' C runtime resets the handler before calling it, as SA_RESETHAND does.
-    InterruptGuard()
-    {
-        stopRequested = 0;
-        previous_ = std::signal(SIGINT, RequestStop);
-    }
-    ~InterruptGuard()
-    {
-        std::signal(SIGINT, previous_);
-    }
-
-private:
-    void (*previous_)(int) = SIG_DFL;
-#else
-    InterruptGuard()
-    {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(SIGINT, &action, &previousInterrupt_);
-        sigaction(SIGTERM, &action, &previousTerminate_);
-    }
-    ~InterruptGuard()
-    {
-        sigaction(SIGINT, &previousInterrupt_, nullptr);
-        sigaction(SIGTERM, &previousTerminate_, nullptr);
-    }
-
-private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
-#endif
-};
-
 // The file the encoder writes until it is renamed into place; removed if the
 // capture fails before that.
 struct EncoderOutput {
@@ -141,7 +92,9 @@ int RunCapture(const CaptureOptions& requested)
         if (encoding.path.empty()) return Fail("cannot write " + error);
     }
 
-    // From here on Ctrl-C asks for a clean stop instead of killing us.
+    // From here on Ctrl-C (or SIGTERM) asks for a clean stop between frames,
+    // and the video is finished and named; a second one has the default
+    // effect, for a capture that hangs.
     InterruptGuard guard;
     OfflineShow show;
     if (!show.start(OfflineOptions{options.width, options.height}, &error))
@@ -161,7 +114,7 @@ int RunCapture(const CaptureOptions& requested)
     std::fprintf(stderr, "vexilor: capturing %d frames (%dx%d, %d fps, %.3f s to %.3f s) to %s\n", count, options.width,
                  options.height, options.fps, options.start, options.end, options.output.c_str());
     TerminalProgress progress(count, stderr);
-    const CaptureResult result = CaptureFrames(show, options, *sink, &stopRequested, &progress);
+    const CaptureResult result = CaptureFrames(show, options, *sink, guard.flag(), &progress);
     if (!result.error.empty()) return Fail(result.error);
     if (!frames) {
         bool replaced = false;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "base/same_math.h"
 #include "platform/message.h"
-#include "platform/same_math.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool AllocateMesh(Mesh& mesh, int vertexCount, int triangleCount)
     }
     if (!ok) {
         Release(mesh);
-        showMessage("failed", "vtx");
+        ShowMessage("failed", "vtx");
         return false;
     }
     mesh.vertexCount = vertexCount;

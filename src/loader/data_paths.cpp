@@ -1,14 +1,13 @@
 #include "loader/data_paths.h"
 
-#include <sys/stat.h>
+#include "platform/file_status.h"
 
 namespace {
 std::string dataFolder = "data";
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return FileStatusOf(path).folder;
 }
 }
 

@@ -2,8 +2,8 @@
 
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
-#include "platform/message.h"
 #include "platform/gl.h"
+#include "platform/message.h"
 
 namespace {
 constexpr const char* ErrorCaption = "MD2 : Error ...";
@@ -15,7 +15,7 @@ bool LoadMd2(Md2Model& model, const std::string& path)
     DataFile file;
     // The box keeps the show's own words; the stderr line adds the file and why.
     if (!file.open(ResolveDataPath(path))) {
-        showMessage("MD2 : File not found!", ErrorCaption, file.describe());
+        ShowMessage("MD2 : File not found!", ErrorCaption, file.describe());
         return false;
     }
     const Md2Source source{file.size(), [&file](uint64_t offset, void* destination, size_t count) {
@@ -23,7 +23,7 @@ bool LoadMd2(Md2Model& model, const std::string& path)
                            }};
     switch (ReadMd2(source, model)) {
     case Md2ReadResult::Ok: return true;
-    case Md2ReadResult::BadHeader: showMessage("MD2 : Invalide Header!", ErrorCaption, file.describe()); return false;
+    case Md2ReadResult::BadHeader: ShowMessage("MD2 : Invalide Header!", ErrorCaption, file.describe()); return false;
     case Md2ReadResult::OutOfMemory: return false;
     }
     return false;

@@ -7,8 +7,8 @@
 
 #include "loader/music_channel.h"
 #include "loader/tga_loader.h"
-#include "shell/frame_host.h"
 #include "platform/gl.h"
+#include "shell/frame_host.h"
 #include "shell/show_state.h"
 #include "texgen/texture_machine.h"
 #include "texgen/texture_programs.h"

@@ -5,8 +5,8 @@
 
 #include "loader/data_paths.h"
 #include "platform/data_file.h"
-#include "platform/message.h"
 #include "platform/gl.h"
+#include "platform/message.h"
 
 namespace {
 constexpr size_t HeaderSize = 18;
@@ -30,7 +30,7 @@ bool LoadTgaTexture(TgaImage& image, const std::string& path)
     // The box keeps the show's own words; the stderr line adds the file and why.
     auto fail = [&](const char* text, const char* caption = "ERROR") {
         image.pixels = {};
-        showMessage(text, caption, file.describe());
+        ShowMessage(text, caption, file.describe());
         return false;
     };
     if (!file.open(ResolveDataPath(path))) return fail("Could not open texture file");

@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN

@@ -7,3 +7,7 @@
 // the way, no permission), without a message: callers treat a folder they
 // cannot have as no folder.
 bool MakeFolders(const std::string& path);
+
+// True where a user's settings live under %APPDATA% (Windows), false where
+// the XDG rules apply.
+bool SettingsUnderAppData();

@@ -10,3 +10,8 @@ bool MakeFolders(const std::string& path)
     std::filesystem::create_directories(path, error);
     return !error && std::filesystem::is_directory(path, error);
 }
+
+bool SettingsUnderAppData()
+{
+    return false;
+}

@@ -35,3 +35,8 @@ bool MakeFolders(const std::string& path)
     if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     return IsFolder(wide);
 }
+
+bool SettingsUnderAppData()
+{
+    return true;
+}

@@ -48,22 +48,22 @@ void ShowBox(const std::string& text, const std::string& caption)
 #endif
 }
 
-void setMessageBoxesEnabled(bool enabled)
+void SetMessageBoxesEnabled(bool enabled)
 {
     boxesEnabled = enabled;
 }
 
-int messagesShown()
+int MessagesShown()
 {
     return shown;
 }
 
-const std::string& lastMessage()
+const std::string& LastMessage()
 {
     return lastShown;
 }
 
-void showMessage(const std::string& text, const std::string& caption, const std::string& detail)
+void ShowMessage(const std::string& text, const std::string& caption, const std::string& detail)
 {
     ++shown;
     lastShown = text;

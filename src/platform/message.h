@@ -5,12 +5,12 @@
 
 // `detail` (which file, and the system's reason) goes on the stderr line
 // only, after the text: the box keeps the show's own words.
-void showMessage(const std::string& text, const std::string& caption, const std::string& detail = "");
+void ShowMessage(const std::string& text, const std::string& caption, const std::string& detail = "");
 
 // Offline and headless runs, and tests, turn the boxes off: stderr only.
-void setMessageBoxesEnabled(bool enabled);
+void SetMessageBoxesEnabled(bool enabled);
 
 // How many messages have been shown in this run, and the text of the last
 // one (empty before the first).
-int messagesShown();
-const std::string& lastMessage();
+int MessagesShown();
+const std::string& LastMessage();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 
 namespace {
 // About 23 ms a buffer: short enough for the clock, long enough not to starve.

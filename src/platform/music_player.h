@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/song_decoder.h"
+#include "base/song_pcm.h"
 
 class MusicPlayer {
 public:

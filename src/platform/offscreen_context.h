@@ -3,10 +3,11 @@
 // framebuffer object with colour, depth and stencil: on Linux EGL on Mesa's
 // surfaceless platform (no display server needed), on Windows the context
 // of a hidden window.
-#include "platform/framebuffer_object.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/framebuffer_object.h"
 
 class OffscreenContext {
 public:

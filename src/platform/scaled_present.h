@@ -3,8 +3,8 @@
 // own framebuffer, is drawn into the window's framebuffer at a place (scaled
 // to fit, or one pixel for one pixel), with black bars around it.
 
+#include "base/picture_fit.h"
 #include "platform/framebuffer_object.h"
-#include "platform/picture_fit.h"
 
 // Draws the colour texture of `picture` as one quad with linear filtering
 // through a small shader: Mesa's software renderer draws that about three

@@ -1,15 +1,9 @@
 #pragma once
 // Decodes a song to 44.1 kHz 16-bit stereo PCM (resampled and expanded from
 // other rates or mono), gapless, so that sample 0 is the song's time zero.
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct SongPcm {
-    std::vector<int16_t> samples; // interleaved left, right
-    size_t frames() const { return samples.size() / 2; }
-    double seconds() const { return frames() / 44100.0; }
-};
+#include "base/song_pcm.h"
 
 // Seconds of a song that are decoded at most: the show ends at 195.5 s of
 // music and this leaves room for the audio device's buffers. Whatever the

@@ -2,4 +2,4 @@
 #include <cstdint>
 
 // Milliseconds of a monotonic clock, wrapping at 32 bits like the system tick counter.
-uint32_t tickMilliseconds();
+uint32_t TickMilliseconds();

@@ -1,11 +1,11 @@
 #include "platform/window.h"
 
+#include "base/picture_fit.h"
 #include "platform/display_scale.h"
 #include "platform/framebuffer_object.h"
-#include "platform/picture_fit.h"
+#include "platform/gl.h"
 
 #include <SDL.h>
-#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,12 +115,6 @@ struct SavedState {
         if (scissor) glEnable(GL_SCISSOR_TEST);
     }
 };
-}
-
-PictureRect WindowPictureSize(int width, int height)
-{
-    return FitAspect(std::min(width, MaxWindowPictureSide), std::min(height, MaxWindowPictureSide), AspectWidth,
-                     AspectHeight);
 }
 
 bool OpenDisplay(int* desktopWidth, int* desktopHeight, std::string* error)

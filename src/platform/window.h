@@ -5,20 +5,13 @@
 // in a window at the largest 4:3 size that fits the client area (one pixel
 // for one pixel), full screen at its chosen size scaled to fit. The desktop's
 // own mode never changes.
+#include "base/picture_fit.h"
 #include "platform/framebuffer_object.h"
-#include "platform/picture_fit.h"
 #include "platform/scaled_present.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The largest side the show draws at in a window, as for the offline
-// products; a larger window shows that picture scaled.
-constexpr int MaxWindowPictureSide = 8192;
-
-// The size the show draws at in a window's client area of width x height:
-// the largest 4:3 size that fits, at most MaxWindowPictureSide a side.
-PictureRect WindowPictureSize(int width, int height);
 
 struct WindowSettings {
     const char* title = "";

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/same_math.h"
 #include "effects/mesh.h"
 #include "platform/gl.h"
-#include "platform/same_math.h"
 #include "scenes/tunnels.h"
 #include "scenes/twist/twist.h"
 #include "shell/show_state.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/same_math.h"
+#include "platform/gl.h"
 #include "scenes/box_faces.h"
 #include "scenes/winding_tunnel_points.h"
 #include "shell/camera.h"
-#include "platform/gl.h"
-#include "platform/same_math.h"
 #include "shell/show_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "scenes/winding_tunnel_points.h"
 
-#include "platform/same_math.h"
+#include "base/same_math.h"
 
 void ComputeWindingTunnelPoints(float time, WindingTunnelPoints& points)
 {

@@ -1,19 +1,16 @@
 #include "sequencer/frame_function.h"
 
-#include <cmath>
-
 #include "effects/block_scene.h"
 #include "loader/music_channel.h"
+#include "platform/gl.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "sequencer/gl_check.h"
 #include "sequencer/segments.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
+#include "shell/show_clock.h"
 #include "shell/show_state.h"
-
-float startTick = 0.0f;
 
 namespace {
 // What loading left: the GL state (on the attribute stacks, one entry each,
@@ -62,13 +59,30 @@ void RestoreLoadedGlState()
     }
     glMatrixMode(static_cast<GLenum>(mode));
 }
-} // namespace
 
-uint32_t TicksAtMusicTime(double t)
+// The show clock into DemoClock: music time and tick time.
+void ReadShowClock()
 {
-    const double ms = std::floor(t * 1000.0 + 0.5);
-    return TickBaseMs + static_cast<uint32_t>(ms > 0.0 ? std::fmin(ms, 4.0e9) : 0.0);
+    const ShowTime now = ShowClockNow();
+    demoClock.musicTime = now.musicTime;
+    demoClock.tickTime = now.tickTime;
 }
+
+// What every frame draws at DemoClock's music time: the depth test on, the
+// modelview matrix pushed (left pushed), the level read, the segment drawn
+// and its OpenGL errors reported. Returns the music time drawn.
+float DrawClockFrame()
+{
+    glEnable(GL_DEPTH_TEST);
+    glPushMatrix();
+    demoClock.soundLevel = static_cast<float>(MusicLevel() & 0xFFFFu) / 32768.0f;
+    const float t = demoClock.musicTime;
+    const float rawLevel = SegmentIndexAt(t) == 2 ? static_cast<float>(MusicLevel() & 0xFFFFu) : 0.0f;
+    DrawSegmentFor(t, rawLevel);
+    CheckFrameGlErrors(t);
+    return t;
+}
+} // namespace
 
 void Shutdown()
 {
@@ -96,24 +110,13 @@ void DrawSegmentFor(float t, float rawLevel)
 
 int FrameFunction()
 {
-    demoClock.musicTime = MusicTimeFromBytes(MusicPosition());
-    if (startTick == 0.0f) startTick = TickSeconds(ShowTickMilliseconds());
-    demoClock.tickTime = static_cast<float>(ShowTickMilliseconds() * 0.001 - startTick);
-
+    ReadShowClock();
     if (!loadingComplete) {
         PresentFrame();
         return 0;
     }
 
-    glEnable(GL_DEPTH_TEST);
-    glPushMatrix();
-
-    demoClock.soundLevel = static_cast<float>(MusicLevel() & 0xFFFFu) / 32768.0f;
-    const float t = demoClock.musicTime;
-    const float rawLevel = SegmentIndexAt(t) == 2 ? static_cast<float>(MusicLevel() & 0xFFFFu) : 0.0f;
-    DrawSegmentFor(t, rawLevel);
-    CheckFrameGlErrors(t);
-
+    const float t = DrawClockFrame();
     if (ShowHasEnded(t)) {
         Shutdown();
         return 1;
@@ -125,13 +128,8 @@ int FrameFunction()
 
 void DrawDiscardedFrame()
 {
-    demoClock.musicTime = MusicTimeFromBytes(MusicPosition());
-    demoClock.tickTime = demoClock.musicTime;
-    glEnable(GL_DEPTH_TEST);
-    glPushMatrix();
-    demoClock.soundLevel = static_cast<float>(MusicLevel() & 0xFFFFu) / 32768.0f;
-    const float t = demoClock.musicTime;
-    DrawSegmentFor(t, SegmentIndexAt(t) == 2 ? static_cast<float>(MusicLevel() & 0xFFFFu) : 0.0f);
+    ReadShowClock();
+    DrawClockFrame();
     glPopMatrix();
 }
 
@@ -153,7 +151,6 @@ bool RewindShow()
     camera = loaded.camera;
     TunnelTexture = loaded.tunnelTexture;
     FlightLayout = loaded.flightLayout;
-    startTick = 0.0f;
     ResetSegments();
     RewindBlockScene();
     ResetTunnels();
@@ -163,7 +160,7 @@ bool RewindShow()
 
 void ResetShow()
 {
-    startTick = 0.0f;
+    HoldShowClockAt(0.0);
     loaded = LoadedState{}; // its stack entries went with the old context
     ResetShowState();
     ResetSegments();

@@ -1,17 +1,5 @@
 #pragma once
-// One frame of the show: clock update, segment choice, draw, present.
-#include <cstdint>
-
-// Tick seconds at the first frame; 0 means not taken yet. An offline or
-// seeking driver may set it so that tickTime runs with musicTime.
-extern float startTick;
-
-// The tick counter of a clock on which tickTime is the music time in whole
-// milliseconds: it reads TicksAtMusicTime(t) with startTick taken at
-// TickBaseMs, a base above 0 so that startTick is never "not taken yet".
-// The offline clock, and the live show while paused, run so.
-constexpr uint32_t TickBaseMs = 1000;
-uint32_t TicksAtMusicTime(double t);
+// One frame of the show: the show clock read, segment choice, draw, present.
 
 // Frees the music. Called on Esc and at the end of the show.
 void Shutdown();
@@ -19,13 +7,14 @@ void Shutdown();
 // Returns 1 when the show has ended (Shutdown has run, nothing presented), else 0.
 int FrameFunction();
 
-// Draws the segment for the current DemoClock without presenting and without
-// the end check (used to prime state and by the offline driver).
+// Calls the segment whose window holds musicTime; segment 2 also gets
+// rawLevel, the unscaled left-channel peak. Nothing else: the frame function
+// sets up around it (and the segment tests call it straight).
 void DrawSegmentFor(float musicTime, float rawLevel);
 
-// A frame drawn and thrown away while priming a start at a later time: the
-// clock from the music channel with tickTime equal to musicTime, the segment
-// drawn as in a frame, nothing presented and no end check.
+// A frame drawn and thrown away while a seek is primed: the show clock read
+// (held at the moment being primed) and the segment drawn as in a frame, with
+// nothing presented and no end check.
 void DrawDiscardedFrame();
 
 // Keeps the state loading left (GL state and matrices, the shared records the
@@ -40,9 +29,9 @@ void KeepLoadedState();
 // a fresh show gives. False, changing nothing, when no state was kept.
 bool RewindShow();
 
-// The one way back to a fresh show, before loading: the shared records,
-// startTick and every segment's, scene's and effect's persistent state and
-// one-time set-up. Call with no GL context current or before a new context's
+// The one way back to a fresh show, before loading: the shared records, the
+// show clock held at 0 and every segment's, scene's and effect's persistent
+// state and one-time set-up. Call with no GL context current or before a new context's
 // first frame (GL objects of the old context are not deleted). Configuration
 // set once by main (data folder, flight path, GL checks) is kept.
 void ResetShow();

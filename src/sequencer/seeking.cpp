@@ -5,9 +5,10 @@
 #include <limits>
 
 #include "effects/block_scene.h"
-#include "platform/song_clock.h"
-#include "sequencer/segment_windows.h"
+#include "sequencer/frame_function.h"
+#include "sequencer/segment_timing.h"
 #include "sequencer/timeline.h"
+#include "shell/show_clock.h"
 
 namespace {
 // The show's frame timer: the frame a viewer saw just before t.
@@ -23,9 +24,9 @@ constexpr int FramesPerSecond = 50;
 // continuous play. Forty frames leave a wide margin.
 constexpr int TrailFrames = 40;
 
-// The offline clock delivers music time in whole samples, rounded to the
-// nearest, so a priming frame placed on the last float before a bound can
-// come out past it. Frames inside a segment are placed where the show's
+// A held clock delivers music time in whole samples, rounded to the nearest,
+// so a priming frame placed on the last float before a bound can come out
+// past it. Frames inside a segment are placed where the show's
 // timer puts them instead: a millisecond into a window.
 constexpr double ClockMargin = 0.001;
 
@@ -34,7 +35,7 @@ double ContinuousFrameTime(int frame)
     return static_cast<double>(frame) / FramesPerSecond;
 }
 
-// The music time the clock delivers for a frame at `seconds` (whole samples).
+// The music time the show clock delivers held at `seconds` (whole samples).
 float DeliveredMusicTime(double seconds)
 {
     return MusicTimeFromBytes(BytesAtSeconds(seconds));
@@ -177,14 +178,16 @@ std::vector<PrimingFrame> SeekPlan(double t)
     return plan;
 }
 
-void SeekTo(double t, const std::function<void(double)>& drawDiscarded)
+void SeekTo(double t)
 {
     for (const PrimingFrame& frame : SeekPlan(t)) {
         if (frame.blockFramesBefore >= 0) SetBlockSpinAfterFrames(frame.blockFramesBefore);
         if (frame.startsTrails)
             StartTrailsOnNextFrame(frame.blockFramesBefore == 0 ? TrailStart::Black : TrailStart::Bounded);
-        drawDiscarded(frame.time);
+        HoldShowClockAt(frame.time);
+        DrawDiscardedFrame();
     }
     SettleTrails();
     SetBlockSpinAfterFrames(BlockSceneFramesBefore(t));
+    HoldShowClockAt(t);
 }

@@ -3,7 +3,6 @@
 // drawn (off screen, discarded) so that the persistent state (projection,
 // fog, Camera.fovY, FlightLayout, beatImage, the block scene) is what a viewer
 // who watched from the start would have at T.
-#include <functional>
 #include <vector>
 
 // The frames that leave state a later frame reads: the last frame of every
@@ -35,8 +34,10 @@ struct PrimingFrame {
 // blend's 8-bit rounding leaves it at most one level either side of the scene.
 std::vector<PrimingFrame> SeekPlan(double t);
 
-// The one way to start or seek to t from a fresh show or an earlier time: draws
-// SeekPlan(t) through drawDiscarded(moment), each block-scene frame from the
-// spin continuous play had, and leaves the spin where continuous play had it
-// just before t, so the next frame drawn (at t) is the one a viewer saw.
-void SeekTo(double t, const std::function<void(double)>& drawDiscarded);
+// The one way to start or seek to t from a fresh show or an earlier time: for
+// each frame of SeekPlan(t), holds the show clock at its moment and draws it,
+// discarded (DrawDiscardedFrame), each block-scene frame from the spin
+// continuous play had; then leaves the spin where continuous play had it just
+// before t and the clock held at t, so the next frame drawn (at t) is the one
+// a viewer saw.
+void SeekTo(double t);

@@ -1,11 +1,11 @@
 #include "sequencer/segments.h"
 
 #include "effects/block_scene.h"
+#include "platform/gl.h"
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "sequencer/overlay_kit.h"
-#include "sequencer/segment_windows.h"
-#include "platform/gl.h"
+#include "sequencer/segment_timing.h"
 #include "shell/show_state.h"
 
 namespace {

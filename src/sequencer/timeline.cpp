@@ -15,17 +15,6 @@ int SegmentIndexAt(float musicTime)
     return segment;
 }
 
-float MusicTimeFromBytes(uint64_t bytes)
-{
-    const float bytesToSeconds = 5.668934e-06f;
-    return static_cast<float>(static_cast<double>(bytes) * bytesToSeconds);
-}
-
-float TickSeconds(uint32_t ticks)
-{
-    return static_cast<float>(ticks * 0.001);
-}
-
 bool ShowHasEnded(float musicTime)
 {
     return musicTime > ShowEndTime;

@@ -1,6 +1,5 @@
 #pragma once
-// The show's clock and its thirteen segments, as plain arithmetic (no GL).
-#include <cstdint>
+// The show's thirteen segments in music time, as plain arithmetic (no GL).
 
 constexpr int SegmentCount = 13;
 constexpr double ShowEndTime = 195.5;
@@ -12,12 +11,6 @@ extern const double SegmentStarts[SegmentCount];
 // The segment (1..13) whose window holds musicTime. Bounds compare in double
 // precision with a strict less-than: a time equal to a bound is the later segment.
 int SegmentIndexAt(float musicTime);
-
-// Stream bytes (44.1 kHz, 16-bit stereo) to seconds, rounded to single precision.
-float MusicTimeFromBytes(uint64_t bytes);
-
-// Millisecond tick counter to seconds, rounded to single precision.
-float TickSeconds(uint32_t ticks);
 
 // True once a frame's musicTime is past the end of the show.
 bool ShowHasEnded(float musicTime);

@@ -1,6 +1,6 @@
 #include "shell/choice_table.h"
 
-#include "platform/picture_fit.h"
+#include "base/picture_fit.h"
 
 namespace {
 // The column of rows and buttons, centred in the chooser.

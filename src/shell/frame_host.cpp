@@ -11,11 +11,6 @@ void SetFrameHost(FrameHost host)
     currentHost = std::move(host);
 }
 
-uint32_t ShowTickMilliseconds()
-{
-    return currentHost.tickMilliseconds ? currentHost.tickMilliseconds() : 0;
-}
-
 void PresentFrame()
 {
     glFlush();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "base/same_math.h"
 #include "texgen/machine_state.h"
 #include "texgen/texture_operations.h"
 
@@ -45,7 +46,7 @@ void CosineRemap(int layer, int channel, int frequency)
 {
     const double k = frequency * TwoPiSingle * 0.00390625;
     uint32_t table[256];
-    for (int v = 0; v < 256; ++v) table[v] = uint32_t(int(127 - 127 * std::cos(v * k)));
+    for (int v = 0; v < 256; ++v) table[v] = uint32_t(int(127 - 127 * SameCos(v * k)));
     uint32_t* target = Layer(layer);
     for (int i = 0; i < LayerPixels; ++i)
         target[i] = SetChannel(target[i], channel, table[GetChannel(target[i], channel)]);

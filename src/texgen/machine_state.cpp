@@ -3,30 +3,9 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEXILOR_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VEXILOR_ADDRESS_SANITIZER 1
-#endif
-#if defined(VEXILOR_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-#endif
-
-// One block of memory for all seven buffers, advised for huge pages: touching
-// 1.75 MB page by page costs ~5 ms of page faults on some machines, one huge
-// page ~0.1 ms. A guard page sits before, between and after the buffers;
-// AddressSanitizer is told they are off limits, so that a run past one
-// buffer's end is caught rather than landing in the next.
-#if defined(__linux__)
-#include <sys/mman.h>
-#define VEXILOR_BUFFER_ARENA 1
-#endif
+#include "platform/memory_pages.h"
 
 uint8_t ShadeTable[256][256];
 thread_local uint32_t noiseSeed = 0;
@@ -42,74 +21,45 @@ static_assert(sizeof(uint32_t) == 4 && sizeof(float) == 4, "every buffer holds 4
 thread_local void* buffers[BufferCount] = {};
 thread_local bool buffersReady = false;
 
-#if defined(VEXILOR_BUFFER_ARENA)
+// One block of memory for all seven buffers, advised for huge pages: touching
+// 1.75 MB page by page costs ~5 ms of page faults on some machines, one huge
+// page ~0.1 ms. A guard page sits before, between and after the buffers, off
+// limits to AddressSanitizer, so that a run past one buffer's end is caught
+// rather than landing in the next. Where the system gives no such block,
+// each buffer is a vector of its own.
 constexpr size_t HugePage = size_t(2) << 20;
 constexpr size_t Guard = 4096;
 constexpr size_t UsedBytes = Guard + BufferCount * (BufferBytes + Guard);
 constexpr size_t ArenaBytes = (UsedBytes + HugePage - 1) / HugePage * HugePage;
-thread_local void* mapping = nullptr;
-thread_local size_t mappingBytes = 0;
-thread_local char* arena = nullptr;
-
-// Marks [at, at + bytes) as not to be touched (or, with false, as usable again).
-void OffLimits(char* at, size_t bytes, bool offLimits)
-{
-#if defined(VEXILOR_ADDRESS_SANITIZER)
-    if (offLimits) {
-        ASAN_POISON_MEMORY_REGION(at, bytes);
-    } else {
-        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
-    }
-#else
-    (void)at, (void)bytes, (void)offLimits;
-#endif
-}
-
-bool AllocateBuffers()
-{
-    // Mapped with a huge page's slack, so that the arena can start on one.
-    mappingBytes = ArenaBytes + HugePage;
-    void* map = mmap(nullptr, mappingBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) return false;
-    mapping = map;
-    arena = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(map) + HugePage - 1) & ~uintptr_t(HugePage - 1));
-#if defined(MADV_HUGEPAGE)
-    madvise(arena, ArenaBytes, MADV_HUGEPAGE);
-#endif
-    OffLimits(arena, ArenaBytes, true);
-    for (int i = 0; i < BufferCount; ++i) {
-        char* start = arena + Guard + size_t(i) * (BufferBytes + Guard);
-        OffLimits(start, BufferBytes, false);
-        buffers[i] = start;
-    }
-    return true;
-}
-
-void ReleaseBuffers()
-{
-    if (!mapping) return;
-    OffLimits(arena, ArenaBytes, false);
-    munmap(mapping, mappingBytes);
-    mapping = nullptr;
-    arena = nullptr;
-}
-#else
+thread_local PageBlock arena;
 thread_local std::vector<uint32_t> storage[BufferCount];
 
-bool AllocateBuffers()
+void AllocateBuffers()
 {
+    if (MapPageBlock(ArenaBytes, HugePage, &arena)) {
+        MarkOffLimits(arena.start, ArenaBytes, true);
+        for (int i = 0; i < BufferCount; ++i) {
+            char* start = arena.start + Guard + size_t(i) * (BufferBytes + Guard);
+            MarkOffLimits(start, BufferBytes, false);
+            buffers[i] = start;
+        }
+        return;
+    }
     for (int i = 0; i < BufferCount; ++i) {
         storage[i].assign(LayerPixels, 0u);
         buffers[i] = storage[i].data();
     }
-    return true;
 }
 
 void ReleaseBuffers()
 {
+    if (arena.mapping) {
+        MarkOffLimits(arena.start, ArenaBytes, false);
+        UnmapPageBlock(&arena);
+    }
     for (auto& buffer : storage) std::vector<uint32_t>().swap(buffer);
 }
-#endif
+
 std::once_flag shadeTableBuilt;
 
 void BuildShadeTable()
@@ -133,7 +83,7 @@ void InitGenerator()
         for (void* buffer : buffers) std::memset(buffer, 0, BufferBytes);
         return;
     }
-    if (!AllocateBuffers()) throw std::bad_alloc();
+    AllocateBuffers();
     buffersReady = true;
 }
 

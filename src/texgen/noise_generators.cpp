@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/same_math.h"
 #include "texgen/machine_state.h"
 #include "texgen/texture_operations.h"
 
@@ -80,7 +81,7 @@ void CosineNoiseOctave(int32_t* buffer, int step, float amplitude)
             buffer[y * LayerSize + x] = int32_t((NoiseHash(index++) & 255) * double(scale)) * 65536;
 
     int32_t cosineWeights[256];
-    for (int j = 0; j < step; ++j) cosineWeights[j] = int32_t((1.0 - std::cos(j * PiSingle / step)) * 0.5 * 256);
+    for (int j = 0; j < step; ++j) cosineWeights[j] = int32_t((1.0 - SameCos(j * PiSingle / step)) * 0.5 * 256);
 
     const int baseMask = LayerSize - step;
     const int fractionMask = step - 1;
@@ -172,8 +173,8 @@ void Plasma(int layer, int channel, int columnFrequency, int rowFrequency, int c
 {
     double columnWave[LayerSize], rowWave[LayerSize];
     for (int i = 0; i < LayerSize; ++i) {
-        columnWave[i] = std::sin(WavePerPixel * columnFrequency * (i + columnPhase));
-        rowWave[i] = std::sin(WavePerPixel * rowFrequency * (i + rowPhase));
+        columnWave[i] = SameSin(WavePerPixel * columnFrequency * (i + columnPhase));
+        rowWave[i] = SameSin(WavePerPixel * rowFrequency * (i + rowPhase));
     }
     uint32_t* target = Layer(layer);
     for (int y = 0; y < LayerSize; ++y)

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/same_math.h"
 #include "texgen/bilinear_sampler.h"
 #include "texgen/machine_state.h"
 #include "texgen/texture_operations.h"
@@ -75,8 +76,8 @@ uint32_t SampleBilinear(const uint32_t* layer, float x, float y)
 void SineWarp(int layer, int p2, int p3, int p4, int p5, int p6, int p7)
 {
     float columnWave[LayerSize], rowWave[LayerSize];
-    for (int x = 0; x < LayerSize; ++x) columnWave[x] = float(p5 * std::cos(WavePerPixel * p3 * (x + p7)));
-    for (int y = 0; y < LayerSize; ++y) rowWave[y] = float(p4 * std::sin(WavePerPixel * p2 * (y + p6)));
+    for (int x = 0; x < LayerSize; ++x) columnWave[x] = float(p5 * SameCos(WavePerPixel * p3 * (x + p7)));
+    for (int y = 0; y < LayerSize; ++y) rowWave[y] = float(p4 * SameSin(WavePerPixel * p2 * (y + p6)));
     Resample(layer, [&](int x, int y, float& sx, float& sy) {
         sx = float(x + double(rowWave[y]));
         sy = float(y + double(columnWave[x]));
@@ -101,10 +102,10 @@ void Twirl(int layer, int p2)
         const double dx = x - 127.5, dy = y - 127.5;
         const float h = float(std::sqrt(dx * dx + dy * dy));
         const double theta = std::atan2(dx, dy) * TurnsPerRadian;
-        const double t = 128 - h < 0 ? 0.0 : 128 + 128 * std::cos((128 - h) * c * PiOver256Single);
+        const double t = 128 - h < 0 ? 0.0 : 128 + 128 * SameCos((128 - h) * c * PiOver256Single);
         const double a = (theta + sign * t) * WavePerPixel;
-        sx = float(128 + h * std::sin(a));
-        sy = float(128 + h * std::cos(a));
+        sx = float(128 + h * SameSin(a));
+        sy = float(128 + h * SameCos(a));
     });
 }
 
@@ -171,8 +172,8 @@ void DirectionalBlur(int layer, int mapLayer, int mapChannel, int samples)
     // The direction depends only on the 8-bit map value.
     float sines[256], cosines[256];
     for (int v = 0; v < 256; ++v) {
-        sines[v] = float(std::sin(v * WavePerPixel));
-        cosines[v] = float(std::cos(v * WavePerPixel));
+        sines[v] = float(SameSin(v * WavePerPixel));
+        cosines[v] = float(SameCos(v * WavePerPixel));
     }
     const uint32_t* source = Layer(layer);
     const uint32_t* map = Layer(mapLayer);

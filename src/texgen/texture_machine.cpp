@@ -10,11 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
+#include "platform/memory_pages.h"
 #include "texgen/machine_state.h"
 #include "texgen/program_interpreter.h"
 #include "texgen/texture_cache.h"
@@ -175,12 +171,7 @@ void ClearWorkBuffers()
 void TakeResult(std::vector<uint32_t>& result)
 {
     result.reserve(LayerPixels);
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(result.data()) + page - 1) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(result.data() + LayerPixels) & ~(page - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#endif
+    PrefaultPages(result.data(), LayerPixels * sizeof(uint32_t));
     result.assign(Layer(0), Layer(0) + LayerPixels);
 }
 

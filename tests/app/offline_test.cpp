@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,60 +12,24 @@
 
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
+#include "platform/gl.h"
+#include "sequencer/timeline.h"
+#include "shell/show_state.h"
+#include "support/picture_file.h"
+#include "support/process.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
-#include "sequencer/timeline.h"
-#include "platform/gl.h"
-#include "shell/show_state.h"
-#include "support/process.h"
-#include "stb_image.h"
 
 namespace {
-// Width and height from a PNG's header.
+// Width and height of a PNG that reads whole.
 bool PngSize(const std::string& path, int* width, int* height)
 {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return false;
-    *width = header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
-    *height = header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23];
+    Picture picture;
+    if (!ReadPng(path, &picture)) return false;
+    *width = picture.width;
+    *height = picture.height;
     return true;
 }
-}
-
-// A two-second song: silence, then a half-scale tone from one second on.
-TEST(OfflineShow, RendersOnAVirtualClockAgainAndAgain)
-{
-    TempFolder folder;
-    ASSERT_TRUE(WriteTestMp3(folder.file("song.mp3"), 44100, 2, 88200, ToneFrom(44100, 0.5, 44100)));
-    SetDataFolder(folder.path());
-    testing::internal::CaptureStderr(); // the loaders report the missing pictures
-    for (int run = 0; run < 2; ++run) {
-        OfflineShow show;
-        std::string error;
-        ASSERT_TRUE(show.start(OfflineOptions{160, 120}, &error)) << error;
-        EXPECT_EQ(show.width(), 160);
-        EXPECT_EQ(show.height(), 120);
-        EXPECT_TRUE(loadingComplete);
-        EXPECT_EQ(show.renderAt(1.5).size(), 160u * 120u * 4u);
-        EXPECT_NEAR(demoClock.musicTime, 1.5f, 1e-4f);
-        EXPECT_EQ(demoClock.tickTime, demoClock.musicTime);
-        EXPECT_NEAR(demoClock.soundLevel, 0.5f, 0.04f);
-        show.drawOnly(0.5);
-        EXPECT_LT(demoClock.soundLevel, 0.01f);
-
-        // Past the end the show reports its end, but off screen nothing is torn
-        // down: the next frame still reads the song, and the matrix stack is even.
-        show.renderNext(ShowEndTime + 1.0);
-        GLint depth = 0;
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, 1);
-        show.renderNext(1.5);
-        EXPECT_NEAR(demoClock.soundLevel, 0.5f, 0.04f);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    testing::internal::GetCapturedStderr();
 }
 
 TEST(OfflineShow, RenderFrameWritesAPngWithoutADisplay)
@@ -205,11 +168,10 @@ TEST(OfflineShow, EachFlightsValueDrawsTheSameFrame)
         } else {
             EXPECT_EQ(result.err, "");
         }
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-        ASSERT_TRUE(pixels) << png;
-        std::vector<unsigned char> picture(pixels, pixels + size_t(w) * h * 3);
-        stbi_image_free(pixels);
+        Picture read;
+        ASSERT_TRUE(ReadPng(png, &read)) << png;
+        const int w = read.width, h = read.height;
+        const std::vector<unsigned char>& picture = read.rgb;
         ASSERT_EQ(w * h, width * height);
         if (first.empty()) {
             // A picture of one colour would make any two ways agree.

@@ -4,9 +4,6 @@
 // looping.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,26 +11,10 @@
 #include <fstream>
 
 #include "support/live_window.h"
+#include "support/picture_file.h"
 
 namespace {
 constexpr double BytesPerSecond = 176400.0;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-Picture ReadPng(const std::string& path)
-{
-    Picture picture;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (!pixels) return Picture{};
-    picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
-    stbi_image_free(pixels);
-    return picture;
-}
 
 struct Difference {
     int largest = 0;
@@ -171,7 +152,9 @@ protected:
                         std::to_string(width) + "x" + std::to_string(height), "--out", path},
                        {}, out.path(), 300);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        return ReadPng(path);
+        Picture picture;
+        ReadPng(path, &picture);
+        return picture;
     }
 };
 }
@@ -541,7 +524,8 @@ TEST_F(ViewerKeys, F12WritesTheFrameAsAPngOrSaysWhyNot)
     SendKey(window, "F12");
     const std::string name = WaitForNthLine(*show, "picture", 1, 60);
     ASSERT_EQ(name.rfind("vexilor-", 0), 0u) << show->outputSoFar();
-    const Picture picture = ReadPng(folder.file(name));
+    Picture picture;
+    ReadPng(folder.file(name), &picture);
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 600);
     const Difference d = Compare(shot, 0, 0, picture);

@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "capture/bitmap_font.h"
-#include "capture/video_capture.h"
 #include "capture/contact_sheet.h"
 #include "capture/offline_show.h"
-#include "support/capture_files.h"
+#include "capture/video_capture.h"
 #include "loader/data_paths.h"
 #include "platform/message.h"
 #include "support/gl_fixture.h"
+#include "support/picture_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 bool IsColour(const uint8_t* p, const unsigned char colour[3])
@@ -19,7 +20,7 @@ bool IsColour(const uint8_t* p, const unsigned char colour[3])
     return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
 }
 
-int CountColour(const Image& image, int x0, int y0, int x1, int y1, const unsigned char colour[3])
+int CountColour(const Picture& image, int x0, int y0, int x1, int y1, const unsigned char colour[3])
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -57,13 +58,14 @@ TEST(ContactSheet, TimesLabelsAndGrid)
 
 TEST(ContactSheet, FramesAndLabelsSitInTheirCells)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
-    const std::string path = FreshFolder("sheet") + "/sheet.png";
+    TempFolder scratch;
+    const std::string path = scratch.file("sheet.png");
     const int w = 96, h = 72;
     ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, 40.0, w, h}), 0);
 
-    Image sheet;
+    Picture sheet;
     ASSERT_TRUE(ReadPng(path, &sheet));
     const ContactSheetLayout layout = LayoutContactSheet(5, w, h);
     ASSERT_EQ(layout.columns, 3);
@@ -164,12 +166,13 @@ TEST(ContactSheet, PicturesScaleDownByTheAreaUnderEachPixel)
 // would leave its red in the cell's lower-left corner and black above it).
 TEST(ContactSheet, CellsShowTheViewersFrameScaledDown)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     SetDataFolder(DefaultDataFolder());
-    const std::string path = FreshFolder("sheet-scaled") + "/sheet.png";
+    TempFolder scratch;
+    const std::string path = scratch.file("sheet.png");
     const double every = 48.0; // 0, 48, 96 (segment 6's block scene), 144 (segment 11's), 192
     ASSERT_EQ(WriteContactSheet(ContactSheetOptions{path, every}), 0);
-    Image sheet;
+    Picture sheet;
     ASSERT_TRUE(ReadPng(path, &sheet));
     const ContactSheetLayout layout = LayoutContactSheet(5, 320, 240);
     ASSERT_EQ(sheet.width, layout.width);

@@ -10,15 +10,17 @@
 #include <sstream>
 #include <thread>
 
-#include "capture/video_capture.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_plan.h"
 #include "capture/offline_show.h"
-#include "platform/child_process.h"
-#include "support/capture_files.h"
+#include "capture/video_capture.h"
 #include "loader/data_paths.h"
+#include "platform/child_process.h"
 #include "platform/message.h"
+#include "support/capture_files.h"
 #include "support/gl_fixture.h"
+#include "support/picture_file.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +29,13 @@ class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setMessageBoxesEnabled(false);
+        SetMessageBoxesEnabled(false);
         SetDataFolder(DefaultDataFolder());
     }
+    TempFolder scratch;
 };
 
-double MeanDifference(const Image& a, const Image& b)
+double MeanDifference(const Picture& a, const Picture& b)
 {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255.0;
     double sum = 0;
@@ -43,13 +46,13 @@ double MeanDifference(const Image& a, const Image& b)
 
 TEST_F(CaptureTest, TwoSecondsToFramesAndToVideoShowTheSamePictures)
 {
-    const std::string folder = FreshFolder("two_seconds") + "/";
+    const std::string folder = scratch.folder("two_seconds") + "/";
     const CaptureOptions frames{folder, 320, 240, 50, 94.0, 96.0};
     ASSERT_EQ(RunCapture(frames), 0);
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().extension() == ".png";
     EXPECT_EQ(count, 100);
-    Image middle;
+    Picture middle;
     ASSERT_TRUE(ReadPng(FramePngPath(folder, 50), &middle));
     EXPECT_TRUE(fs::exists(FramePngPath(folder, 99)));
     EXPECT_EQ(middle.width, 320);
@@ -57,7 +60,7 @@ TEST_F(CaptureTest, TwoSecondsToFramesAndToVideoShowTheSamePictures)
 
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
     SetDataFolder(DataFolderWithSong());
-    const std::string video = FreshFolder("two_seconds_video") + "/show.mp4";
+    const std::string video = scratch.folder("two_seconds_video") + "/show.mp4";
     ASSERT_EQ(RunCapture(CaptureOptions{video, 320, 240, 50, 94.0, 96.0}), 0);
     EXPECT_EQ(Probe(video, "v:0", "codec_name,width,height,pix_fmt,nb_read_frames"), "h264,320,240,yuv420p,100");
     EXPECT_EQ(Probe(video, "a:0", "codec_name"), "aac");
@@ -66,11 +69,11 @@ TEST_F(CaptureTest, TwoSecondsToFramesAndToVideoShowTheSamePictures)
 
     // Frame 50 of the video against the same frame as a PNG: same picture,
     // same orientation, within what compression changes.
-    const std::string extracted = FreshFolder("two_seconds_frame") + "/frame50.png";
+    const std::string extracted = scratch.folder("two_seconds_frame") + "/frame50.png";
     const std::string command = "ffmpeg -hide_banner -loglevel error -y -i '" + video +
                                 "' -vf 'select=eq(n\\,50)' -frames:v 1 '" + extracted + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    Image decoded;
+    Picture decoded;
     ASSERT_TRUE(ReadPng(extracted, &decoded));
     EXPECT_LT(MeanDifference(decoded, middle), 6.0);
 }
@@ -88,7 +91,7 @@ TEST_F(CaptureTest, EncoderKeepsColoursAndOrientation)
             uint8_t* p = frame.data() + (size_t(y) * w + x) * 4;
             p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
         }
-    const std::string folder = FreshFolder("quadrants");
+    const std::string folder = scratch.folder("quadrants");
     const CaptureOptions options{folder + "/q.mp4", w, h, 50, 0.0, 0.2};
     std::string error;
     auto sink = MakeVideoSink(FindOnPath("ffmpeg"), FfmpegArguments(options, "", 0.2), frame.size(), &error);
@@ -102,7 +105,7 @@ TEST_F(CaptureTest, EncoderKeepsColoursAndOrientation)
         std::system(
             ("ffmpeg -hide_banner -loglevel error -y -i '" + options.output + "' -frames:v 1 '" + png + "'").c_str()),
         0);
-    Image decoded;
+    Picture decoded;
     ASSERT_TRUE(ReadPng(png, &decoded));
     for (int q = 0; q < 4; ++q) {
         const uint8_t* got = decoded.at((q % 2) * w / 2 + w / 4, (q / 2) * h / 2 + h / 4);
@@ -112,15 +115,15 @@ TEST_F(CaptureTest, EncoderKeepsColoursAndOrientation)
 
 TEST_F(CaptureTest, SameRangeTwiceGivesIdenticalFrames)
 {
-    const std::string a = FreshFolder("repeat_a") + "/";
-    const std::string b = FreshFolder("repeat_b") + "/";
+    const std::string a = scratch.folder("repeat_a") + "/";
+    const std::string b = scratch.folder("repeat_b") + "/";
     const CaptureOptions options{a, 160, 120, 50, 96.0, 96.3};
     ASSERT_EQ(RunCapture(options), 0);
     CaptureOptions again = options;
     again.output = b;
     ASSERT_EQ(RunCapture(again), 0);
     for (int frame = 0; frame < 15; ++frame) {
-        Image first, second;
+        Picture first, second;
         ASSERT_TRUE(ReadPng(FramePngPath(a, frame), &first)) << frame;
         ASSERT_TRUE(ReadPng(FramePngPath(b, frame), &second)) << frame;
         EXPECT_EQ(first.rgb, second.rgb) << "frame " << frame;
@@ -131,7 +134,7 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
 {
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
     SetDataFolder(DataFolderWithSong());
-    const std::string video = FreshFolder("interrupted") + "/show.mp4";
+    const std::string video = scratch.folder("interrupted") + "/show.mp4";
     const CaptureOptions options{video, 64, 48, 50, 0.0, 195.5};
     std::atomic<bool> done{false};
     // The video is written under a hidden temporary name beside its own and
@@ -167,7 +170,7 @@ TEST_F(CaptureTest, CtrlCStopsAndLeavesAPlayableVideo)
 // file beside it. The encoder cases put a stand-in ffmpeg first on PATH.
 TEST_F(CaptureTest, UnusableCapturesFailWithOneLineAndWriteNothing)
 {
-    const std::string noTools = FreshFolder("no_tools");
+    const std::string noTools = scratch.folder("no_tools");
     // Writes a half file where it was told to put the video, then fails.
     const std::string writesThenExits = "for last; do :; done\nprintf partial > \"${last#file:}\"\n";
     const struct {
@@ -194,22 +197,22 @@ TEST_F(CaptureTest, UnusableCapturesFailWithOneLineAndWriteNothing)
          {"/nonexistent-folder/show.mp4"}},
         {"an empty range", CaptureOptions{noTools + "/empty.mp4", 64, 48, 50, 5.0, 5.0}, std::nullopt, 2, {}},
         {"an encoder that fails at once",
-         CaptureOptions{FreshFolder("encoder_exit") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         CaptureOptions{scratch.folder("encoder_exit") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
          "exit 3\n",
          1,
          {"ffmpeg"}},
         {"an encoder that fails at once after writing a half file",
-         CaptureOptions{FreshFolder("encoder_half") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         CaptureOptions{scratch.folder("encoder_half") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
          writesThenExits + "exit 3\n",
          1,
          {"ffmpeg"}},
         {"an encoder that dies mid-stream",
-         CaptureOptions{FreshFolder("encoder_dies") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         CaptureOptions{scratch.folder("encoder_dies") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
          writesThenExits + "/usr/bin/head -c 40000 > /dev/null\nexit 1\n",
          1,
          {"ffmpeg"}},
         {"an encoder killed mid-stream",
-         CaptureOptions{FreshFolder("encoder_killed") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
+         CaptureOptions{scratch.folder("encoder_killed") + "/show.mp4", 64, 48, 50, 190.0, 191.0},
          writesThenExits + "/usr/bin/head -c 40000 > /dev/null\nkill -9 $$\n",
          1,
          {"ffmpeg"}},
@@ -219,7 +222,7 @@ TEST_F(CaptureTest, UnusableCapturesFailWithOneLineAndWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.encoder) {
-            const std::string tools = FreshFolder("stand_in_" + std::to_string(index));
+            const std::string tools = scratch.folder("stand_in_" + std::to_string(index));
             if (!c.encoder->empty()) {
                 const std::string script = tools + "/ffmpeg";
                 std::ofstream(script) << "#!/bin/sh\n" << *c.encoder;
@@ -257,7 +260,7 @@ TEST_F(CaptureTest, VideosMadeDifferentlyFromTheRequestSaySo)
 {
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
     const std::string withSong = DataFolderWithSong();
-    const std::string withoutSong = FreshFolder("data_without_song");
+    const std::string withoutSong = scratch.folder("data_without_song");
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(DefaultDataFolder(), ignored))
         if (entry.path().filename() != "song.mp3")
@@ -279,7 +282,7 @@ TEST_F(CaptureTest, VideosMadeDifferentlyFromTheRequestSaySo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetDataFolder(c.data);
-        const std::string video = FreshFolder("made_differently") + "/show.mp4";
+        const std::string video = scratch.folder("made_differently") + "/show.mp4";
         testing::internal::CaptureStderr();
         const int code = RunCapture(CaptureOptions{video, c.width, c.height, 25, 190.0, 190.2});
         const std::string message = testing::internal::GetCapturedStderr();

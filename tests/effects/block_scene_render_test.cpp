@@ -4,17 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "effects/block_scene.h"
-#include "support/md2_fixture.h"
 #include "loader/data_paths.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "shell/camera.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
+#include "support/md2_fixture.h"
 #include "support/pixel_faults.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,26 +22,19 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        setMessageBoxesEnabled(false);
-        folder = std::filesystem::temp_directory_path() / ("vexilor-block-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
+        SetMessageBoxesEnabled(false);
         SetUpScene();
     }
     // Data folder, pictures and projection, after each new context.
     void SetUpScene()
     {
-        SetDataFolder(folder.string());
+        SetDataFolder(folder.path());
         textureTable.images[0] = SolidTexture(0, 0, 255);     // the sky
         textureTable.images[8] = SolidTexture(255, 255, 255); // projected onto the blocks
         // The perspective a preceding segment leaves loaded.
         camera.fovY = 100.0f;
         camera.target[2] = -1.0f;
         SetProjectionAndCamera();
-    }
-    void TearDown() override
-    {
-        GlFixture::TearDown();
-        std::filesystem::remove_all(folder);
     }
     void DrawFrames(int count)
     {
@@ -53,7 +45,7 @@ protected:
             glPopMatrix();
         }
     }
-    std::filesystem::path folder;
+    TempFolder folder;
 };
 
 // A missing or bad model is reported once, at the first frame, and the
@@ -64,15 +56,15 @@ TEST_F(BlockSceneRender, AMissingOrBadModelIsReportedOnceAndTheSkyStillShows)
         if (present) {
             StartContext(640, 480);
             SetUpScene();
-            std::FILE* file = std::fopen((folder / "block1.md2").string().c_str(), "wb");
+            std::FILE* file = std::fopen(folder.file("block1.md2").c_str(), "wb");
             ASSERT_NE(file, nullptr);
             std::fputs("not a model at all", file);
             std::fclose(file);
         }
-        const int before = messagesShown();
+        const int before = MessagesShown();
         DrawFrames(3);
-        EXPECT_EQ(messagesShown(), before + 1);
-        EXPECT_EQ(lastMessage(), present ? "MD2 : Invalide Header!" : "MD2 : File not found!");
+        EXPECT_EQ(MessagesShown(), before + 1);
+        EXPECT_EQ(LastMessage(), present ? "MD2 : Invalide Header!" : "MD2 : File not found!");
         const Rgba centre = MeanColour(310, 230, 330, 250);
         EXPECT_LT(centre.r, 30);
         EXPECT_GT(centre.b, 150);
@@ -81,7 +73,7 @@ TEST_F(BlockSceneRender, AMissingOrBadModelIsReportedOnceAndTheSkyStillShows)
 
 TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
 {
-    ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
+    ASSERT_TRUE(WriteCubeMd2(folder.file("block1.md2"), 30.0f));
     DrawFrames(15);
     SavePng("block_scene");
     const auto pixels = Capture();
@@ -107,7 +99,7 @@ TEST_F(BlockSceneRender, RedBlocksTumbleInFrontOfTheSky)
 // level of the picture continuous drawing gave.
 TEST_F(BlockSceneRender, SpinSetWithoutDrawingAndASeededTrailGiveTheWatchedPicture)
 {
-    ASSERT_TRUE(WriteCubeMd2((folder / "block1.md2").string(), 30.0f));
+    ASSERT_TRUE(WriteCubeMd2(folder.file("block1.md2"), 30.0f));
     // A grey sky: a pixel settles where the 8-bit blend stops moving, one
     // level above or below the sky, by the side its last change came from.
     textureTable.images[0] = SolidTexture(100, 100, 100);

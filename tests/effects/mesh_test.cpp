@@ -167,7 +167,7 @@ TEST(MeshTest, DegenerateTriangleAddsNothing)
 
 TEST(MeshTest, FailedAllocationLeavesAnEmptyMesh)
 {
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     Mesh mesh = CreateMesh();
     BuildSphere(mesh, 10.0f, 40, 10);
     ASSERT_EQ(mesh.vertexCount, 842);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,11 +13,12 @@
 #include "loader/md2_loader.h"
 #include "loader/startup_loading.h"
 #include "loader/tga_loader.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "shell/frame_host.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
+#include "support/temp_folder.h"
 #include "support/test_files.h"
 
 namespace {
@@ -60,9 +61,9 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        setMessageBoxesEnabled(false);
+        SetMessageBoxesEnabled(false);
         previousFolder = DataFolder();
-        SetDataFolder(folder.path.string());
+        SetDataFolder(folder.path());
     }
     void TearDown() override
     {
@@ -156,7 +157,7 @@ TEST_F(LoaderGl, ProgressBarShowsItsShareAtEachWindowSize)
 TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
 {
     // 2 x 2, 32-bit: first file row red and green, second blue and half-transparent white.
-    folder.Write("07.tga",
+    folder.write("07.tga",
                  Concat(TgaHeader(2, 2, 2, 32), {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 128}));
     TgaImage image;
     ASSERT_TRUE(LoadTgaTexture(image, "data\\07.tga"));
@@ -184,20 +185,20 @@ TEST_F(LoaderGl, PictureUploadsWithRowsInFileOrderAndRepeatWrap)
 // FIFO, and only regular files are read.
 TEST_F(LoaderGl, FailedLoadsSayWhichFileAndWhyAndCreateNothing)
 {
-    chmod(folder.path.c_str(), 0755);
-    folder.Write("02.tga", Bytes(5, 0));
-    folder.Write("03.tga", Concat(TgaHeader(2, 40000, 1, 24), Bytes(120000, 0)));
-    folder.Write("04.tga", Concat(TgaHeader(2, 2, 2, 24), Bytes(12, 0)));
-    chmod((folder.path / "04.tga").c_str(), 0);
-    ASSERT_EQ(mkfifo((folder.path / "05.tga").c_str(), 0644), 0);
-    ASSERT_EQ(mkdir((folder.path / "06.tga").c_str(), 0755), 0);
-    folder.Write("locked.md2", Bytes(68, 0));
-    chmod((folder.path / "locked.md2").c_str(), 0);
-    ASSERT_EQ(mkfifo((folder.path / "fifo.md2").c_str(), 0644), 0);
+    chmod(folder.path().c_str(), 0755);
+    folder.write("02.tga", Bytes(5, 0));
+    folder.write("03.tga", Concat(TgaHeader(2, 40000, 1, 24), Bytes(120000, 0)));
+    folder.write("04.tga", Concat(TgaHeader(2, 2, 2, 24), Bytes(12, 0)));
+    chmod(folder.file("04.tga").c_str(), 0);
+    ASSERT_EQ(mkfifo(folder.file("05.tga").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(folder.file("06.tga").c_str(), 0755), 0);
+    folder.write("locked.md2", Bytes(68, 0));
+    chmod(folder.file("locked.md2").c_str(), 0);
+    ASSERT_EQ(mkfifo(folder.file("fifo.md2").c_str(), 0644), 0);
     Md2File model;
     Bytes bad = model.Build();
     bad[3] = 'X';
-    folder.Write("bad.md2", bad);
+    folder.write("bad.md2", bad);
 
     const std::string notRegular = ", not a regular file)\n";
     const struct {
@@ -287,8 +288,8 @@ TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
     };
     for (const auto& c : cases) {
         const std::string name = c.name;
-        folder.Write(name, c.header);
-        std::filesystem::resize_file(folder.path / name, c.fileSize);
+        folder.write(name, c.header);
+        std::filesystem::resize_file(folder.file(name), c.fileSize);
         const bool md2Case = name.size() > 4 && name.compare(name.size() - 4, 4, ".md2") == 0;
         const std::string shown = md2Case ? "Data/" + name : "data\\" + name;
         TgaImage image;
@@ -305,7 +306,7 @@ TEST_F(LoaderGl, ClaimsBeyondTheLimitsOrTheFileAreRefusedBeforeReading)
 TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
 {
     std::vector<Span> frames;
-    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -360,7 +361,7 @@ TEST_F(LoaderGl, EmptyDataFolderStillStartsTheShowWithInvisiblePictures)
 TEST_F(LoaderGl, SynthesisProgressRisesToExactlyFull)
 {
     std::vector<Span> frames;
-    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }, nullptr});
+    SetFrameHost({[&] { frames.push_back(OrangeSpan(width, height / 2)); }});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();
@@ -380,7 +381,7 @@ TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
     auto record = [&] { frames.push_back(OrangeSpan(width, height / 2)); };
 
     // A refresh longer than the whole loading: its first frame, then its last.
-    SetFrameHost({record, nullptr, 3600.0});
+    SetFrameHost({record, 3600.0});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();
@@ -393,7 +394,7 @@ TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
     // pixel is not presented, and every frame presented shows its own step.
     StartContext(40, 480);
     frames.clear();
-    SetFrameHost({record, nullptr, 0.0});
+    SetFrameHost({record, 0.0});
     testing::internal::CaptureStderr();
     RunStartupLoading();
     testing::internal::GetCapturedStderr();
@@ -422,10 +423,10 @@ TEST_F(LoaderGl, BlockModelLoadsAndDrawsAndBadFilesSayWhy)
     Md2File file;
     file.frames = {Md2File::Frame(scale, translate, {0, 0, 0, 40, 0, 0, 40, 0, 40, 0, 0, 40})};
     file.commands = {-4, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0};
-    folder.Write("block1.md2", file.Build());
+    folder.write("block1.md2", file.Build());
     Bytes bad = file.Build();
     bad[3] = 'X';
-    folder.Write("bad.md2", bad);
+    folder.write("bad.md2", bad);
 
     Md2Model model;
     ASSERT_TRUE(LoadMd2(model, "Data/block1.md2"));

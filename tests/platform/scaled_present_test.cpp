@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/picture_fit.h"
 #include "platform/framebuffer_object.h"
 #include "platform/gl.h"
 #include "platform/offscreen_context.h"
-#include "platform/picture_fit.h"
 #include "platform/scaled_present.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "loader/startup_loading.h"
+#include "platform/gl.h"
 #include "scenes/flights.h"
 #include "scenes/twist/twist.h"
 #include "shell/camera.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 #include "texgen/texture_programs.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "scenes/tunnels.h"
 #include "platform/gl.h"
+#include "scenes/tunnels.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 #include "support/pixel_faults.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sequencer/gl_check.h"
 #include "platform/gl.h"
+#include "sequencer/gl_check.h"
 #include "support/gl_fixture.h"
 
 using GlCheck = GlFixture;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "sequencer/overlay_kit.h"
 #include "platform/gl.h"
+#include "sequencer/overlay_kit.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "platform/song_clock.h"
 #include "sequencer/seeking.h"
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 #include "sequencer/timeline.h"
+#include "shell/show_clock.h"
 
 namespace {
 int SegmentOf(double t)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/gl.h"
 #include "sequencer/frame_function.h"
 #include "sequencer/segments.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

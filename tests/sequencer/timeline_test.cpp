@@ -38,15 +38,3 @@ TEST(Timeline, TheShowEndsOnlyAbove195_5)
     EXPECT_FALSE(ShowHasEnded(195.5f));
     EXPECT_TRUE(ShowHasEnded(std::nextafter(195.5f, 1000.0f)));
 }
-
-// Bytes and ticks to seconds in single precision: a second of the stream is
-// exactly 1, and the tick counter's last value rounds to 4294967.5 s.
-TEST(Timeline, ClockArithmeticIsSinglePrecision)
-{
-    EXPECT_EQ(MusicTimeFromBytes(0), 0.0f);
-    EXPECT_EQ(MusicTimeFromBytes(176400), 1.0f);
-    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195), 195.0f);
-    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195 / 2), 97.5f);
-    EXPECT_EQ(TickSeconds(1500), 1.5f);
-    EXPECT_EQ(TickSeconds(4294967295u), 4294967.5f);
-}

@@ -7,8 +7,8 @@
 
 #include "capture/offline_show.h"
 #include "loader/data_paths.h"
-#include "platform/png_writer.h"
 #include "platform/gl.h"
+#include "platform/png_writer.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h" // DefaultDataFolder
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/camera.h"
 #include "platform/gl.h"
+#include "shell/camera.h"
 #include "shell/show_state.h"
 #include "support/gl_fixture.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_folder.h"
 #include "shell/choice_memory.h"
+#include "support/temp_folder.h"
 
 namespace {
 void WriteFile(const std::string& path, const std::string& bytes)

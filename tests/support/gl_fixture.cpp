@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "loader/data_paths.h"
+#include "platform/gl.h"
 #include "platform/message.h"
 #include "platform/png_writer.h"
 #include "sequencer/frame_function.h"
-#include "platform/gl.h"
 #include "shell/show_state.h"
 
 void GlFixture::StartContext(int w, int h)
@@ -19,7 +19,7 @@ void GlFixture::StartContext(int w, int h)
     // where there is none). And a missing file never opens a modal box that
     // nobody will close.
     SetDataFolder(DefaultDataFolder());
-    setMessageBoxesEnabled(false);
+    SetMessageBoxesEnabled(false);
     context = std::make_unique<OffscreenContext>();
     std::string error;
     ASSERT_TRUE(context->create(w, h, &error)) << error;

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "shell/choice_table.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
-#include "shell/choice_table.h"
 
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;

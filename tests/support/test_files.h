@@ -1,11 +1,7 @@
 #pragma once
-// Small files made in the test: TGA and MD2 builders, a temporary data folder.
+// Small files made in the test: TGA and MD2 builders.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -79,18 +75,3 @@ inline void SetHeaderField(Bytes& md2, int index, int32_t value)
 {
     std::memcpy(md2.data() + 4 * index, &value, 4);
 }
-
-// A fresh empty folder, removed with its contents at the end of the scope.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexilor-loader-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    void Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::ofstream(path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-};

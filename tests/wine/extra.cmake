@@ -3,5 +3,4 @@
 add_executable(test_wine ${CMAKE_CURRENT_LIST_DIR}/wine_checks.cpp)
 find_package(X11 REQUIRED)
 target_link_libraries(test_wine PRIVATE vexilor_test_support GTest::gtest_main X11::X11)
-target_include_directories(test_wine SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 add_dependencies(test_wine vexilor datapack)

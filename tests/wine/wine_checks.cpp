@@ -16,11 +16,9 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "shell/choice_table.h"
 #include "support/live_window.h"
+#include "support/picture_file.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 
@@ -150,22 +148,6 @@ fs::path RoamingFolder()
     return {};
 }
 
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-bool ReadPng(const std::string& path, Pixels* image)
-{
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &image->width, &image->height, &channels, 4);
-    if (!data) return false;
-    image->rgba.assign(data, data + static_cast<size_t>(image->width) * image->height * 4);
-    stbi_image_free(data);
-    return true;
-}
-
 TEST_F(WineChecks, DumpedTexturesAreByteIdenticalToLinux)
 {
     TempFolder windowsDump, linuxDump;
@@ -205,19 +187,19 @@ TEST_F(WineChecks, RenderedFramesAreWithinTwoLevelsOfLinux)
         const ProcessResult linux = RunLinux({"--render-frame", time, "--out", linuxPng, "--size", "640x480"});
         ASSERT_EQ(linux.exitCode, 0) << Describe(linux);
 
-        Pixels a, b;
+        Picture a, b;
         ASSERT_TRUE(ReadPng(windowsPng, &a)) << "Windows wrote no readable PNG";
         ASSERT_TRUE(ReadPng(linuxPng, &b));
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.height, b.height);
         int worst = 0;
         size_t off = 0;
-        for (size_t i = 0; i < a.rgba.size(); ++i) {
-            const int difference = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        for (size_t i = 0; i < a.rgb.size(); ++i) {
+            const int difference = std::abs(int(a.rgb[i]) - int(b.rgb[i]));
             worst = std::max(worst, difference);
             if (difference > 2) ++off;
         }
-        EXPECT_LE(worst, 2) << off << " of " << a.rgba.size() << " channel values differ by more than 2";
+        EXPECT_LE(worst, 2) << off << " of " << a.rgb.size() << " channel values differ by more than 2";
     }
 }
 

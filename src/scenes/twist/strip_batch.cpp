@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/same_math.h"
+#include "base/same_math.h"
 #include "scenes/box_faces.h"
 #include "scenes/twist/strip_scissor.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/same_math.h"
+#include "base/same_math.h"
 
 ScissorBox StripScissorBox(int i, int width, int height)
 {

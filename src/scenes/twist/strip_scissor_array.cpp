@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "scenes/twist/strip_scissor.h"
 #include "platform/gl.h"
 #include "platform/gl_extensions.h"
+#include "scenes/twist/strip_scissor.h"
 
 namespace {
 

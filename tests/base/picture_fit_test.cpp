@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/picture_fit.h"
-#include "platform/window.h"
+#include "base/picture_fit.h"
 
 namespace {
 void ExpectRect(const PictureRect& got, const PictureRect& want)

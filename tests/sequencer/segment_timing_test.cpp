@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 
 namespace {
 float Below(float t)
@@ -37,7 +37,7 @@ void ExpectDoubleBounds(const BeatWindows<N>& windows, const char* name)
 }
 }
 
-TEST(SegmentWindows, DoublePrecisionWindowsHoldTheirFirstTimeAndNotTheirEnd)
+TEST(SegmentTiming, DoublePrecisionWindowsHoldTheirFirstTimeAndNotTheirEnd)
 {
     ExpectDoubleBounds(segment1::ScrollWindows, "segment 1 scroll");
     ExpectDoubleBounds(segment4::FlashWindows, "segment 4 flash");
@@ -50,7 +50,7 @@ TEST(SegmentWindows, DoublePrecisionWindowsHoldTheirFirstTimeAndNotTheirEnd)
     ExpectDoubleBounds(segment7::ZoomWindows, "segment 7 zoom");
 }
 
-TEST(SegmentWindows, Segment1ShowsTheScrollAt27_718Exactly)
+TEST(SegmentTiming, Segment1ShowsTheScrollAt27_718Exactly)
 {
     EXPECT_TRUE(InAnyWindow(27.718f, segment1::ScrollWindows));
     EXPECT_FALSE(InAnyWindow(Below(27.718f), segment1::ScrollWindows));
@@ -60,7 +60,7 @@ TEST(SegmentWindows, Segment1ShowsTheScrollAt27_718Exactly)
     EXPECT_FALSE(InAnyWindow(Above(29.4f), segment1::ScrollWindows));
 }
 
-TEST(SegmentWindows, Segment2ImageWindowsCompareInSinglePrecision)
+TEST(SegmentTiming, Segment2ImageWindowsCompareInSinglePrecision)
 {
     struct Case {
         float t;
@@ -74,7 +74,7 @@ TEST(SegmentWindows, Segment2ImageWindowsCompareInSinglePrecision)
     for (const Case& c : cases) EXPECT_EQ(BeatImageWindowAt(c.t), c.image) << c.t;
 }
 
-TEST(SegmentWindows, Segment2KickIsAnInteger)
+TEST(SegmentTiming, Segment2KickIsAnInteger)
 {
     EXPECT_EQ(Segment2Kick(40.0f, 0.99f), 31);
     EXPECT_EQ(Segment2Kick(40.0f, 1.0f), 32);
@@ -83,7 +83,7 @@ TEST(SegmentWindows, Segment2KickIsAnInteger)
     EXPECT_EQ(Segment2Kick(47.8f, 0.0f), 20);
 }
 
-TEST(SegmentWindows, Segment9ShowsTheLatestStepBefore133_49)
+TEST(SegmentTiming, Segment9ShowsTheLatestStepBefore133_49)
 {
     struct Case {
         float t;
@@ -114,7 +114,7 @@ TEST(SegmentWindows, Segment9ShowsTheLatestStepBefore133_49)
     }
 }
 
-TEST(SegmentWindows, FadesEndWhereTheShowSaysTheyDo)
+TEST(SegmentTiming, FadesEndWhereTheShowSaysTheyDo)
 {
     struct Case {
         const char* what;

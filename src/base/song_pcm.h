@@ -1,16 +1,19 @@
 #pragma once
-// The arithmetic of the music clock: byte positions of 44.1 kHz 16-bit stereo
-// output, looping over the song, and the left channel's recent peak.
+// A decoded song as 44.1 kHz 16-bit stereo PCM and the arithmetic of playing
+// it: byte positions looping over the song, and the left channel's recent peak.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "platform/song_decoder.h"
+struct SongPcm {
+    std::vector<int16_t> samples; // interleaved left, right
+    size_t frames() const { return samples.size() / 2; }
+    double seconds() const { return frames() / 44100.0; }
+};
 
 constexpr uint64_t BytesPerSecond = 176400; // 44100 frames x 2 channels x 2 bytes
 constexpr uint64_t BytesPerFrame = 4;
 constexpr uint64_t LevelWindowFrames = 882; // 20 ms at 44.1 kHz
-
-// Whole frames of output in the given seconds, as bytes.
-uint64_t BytesAtSeconds(double seconds);
 
 // The song position after `played` bytes starting from `startByte`: back to 0
 // each time the song's end is reached. songBytes 0 (no song) never wraps.

@@ -10,6 +10,8 @@
 
 #include "loader/data_paths.h"
 #include "loader/music_channel.h"
+#include "platform/ticks.h"
+#include "shell/show_clock.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
 
@@ -17,7 +19,7 @@ namespace {
 constexpr uint64_t OneSecond = 176400;
 
 // A one-second song: left silent for 0.5 s, then a tone at half scale.
-class MusicChannel : public ::testing::Test {
+class ShowClock : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -27,23 +29,23 @@ protected:
     void TearDown() override
     {
         FreeMusic();
-        SetMusicClock(MusicClock::Virtual);
+        HoldShowClockAt(0.0);
     }
     TempFolder folder;
 };
 
-// Samples the live position for `seconds`; returns its rate in bytes per
+// Samples the playing position for `seconds`; returns its rate in bytes per
 // second counted across loops and how many times it wrapped.
-struct LiveRun {
+struct PlayingRun {
     double bytesPerSecond = 0.0;
     int wraps = 0;
     bool steady = true; // never went backwards except by wrapping to the start
 };
 
-LiveRun WatchLivePosition(double seconds, uint64_t songBytes)
+PlayingRun WatchPlayingPosition(double seconds, uint64_t songBytes)
 {
     using Clock = std::chrono::steady_clock;
-    LiveRun run;
+    PlayingRun run;
     // Each sample's time is taken on both sides of the position read, and a
     // sample whose read was held up (the thread lost its core) is left out.
     // The rate is the least-squares slope through the samples, so that a late
@@ -79,6 +81,19 @@ LiveRun WatchLivePosition(double seconds, uint64_t songBytes)
     return run;
 }
 
+// Waits, up to a generous limit, until the system's tick counter has moved on by `ms`.
+bool WaitForTicks(uint32_t ms)
+{
+    const uint32_t start = TickMilliseconds();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (TickMilliseconds() - start < ms)
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
 // Waits, up to a generous limit, until the position has passed `bytes`.
 bool WaitForPosition(uint64_t bytes)
 {
@@ -92,42 +107,42 @@ bool WaitForPosition(uint64_t bytes)
 }
 }
 
-TEST_F(MusicChannel, VirtualClockFollowsTheGivenTimeAndLoops)
+TEST_F(ShowClock, HeldClockFollowsTheGivenTimeAndLoops)
 {
-    SetMusicClock(MusicClock::Virtual);
+    HoldShowClockAt(0.0);
     EXPECT_TRUE(StartMusic());
-    SetVirtualMusicTime(0.25);
+    HoldShowClockAt(0.25);
     EXPECT_EQ(MusicPosition(), OneSecond / 4);
     EXPECT_LT(MusicLevel(), 200u);
-    SetVirtualMusicTime(0.75);
+    HoldShowClockAt(0.75);
     EXPECT_NEAR(MusicLevel(), 16384.0, 1200.0);
-    SetVirtualMusicTime(1.25); // the song is one second long
+    HoldShowClockAt(1.25); // the song is one second long
     EXPECT_EQ(MusicPosition(), OneSecond / 4);
     EXPECT_LT(MusicLevel(), 200u);
     // The end of the show frees the music; off screen the song stays readable.
     FreeMusic();
-    SetVirtualMusicTime(0.75);
+    HoldShowClockAt(0.75);
     EXPECT_NEAR(MusicLevel(), 16384.0, 1200.0);
 }
 
-TEST_F(MusicChannel, MissingSongGivesASilentVirtualClock)
+TEST_F(ShowClock, MissingSongGivesASilentHeldClock)
 {
     std::filesystem::remove(folder.file("song.mp3"));
-    SetMusicClock(MusicClock::Virtual);
+    HoldShowClockAt(0.0);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(StartMusic());
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("song.mp3"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
-    SetVirtualMusicTime(100.0);
+    HoldShowClockAt(100.0);
     EXPECT_EQ(MusicPosition(), 100 * OneSecond);
     EXPECT_EQ(MusicLevel(), 0u);
 }
 
-// The live clock: a song heard through a device runs at the device's pace;
+// The playing clock: a song heard through a device runs at the device's pace;
 // a missing song gives a silent clock, and a song with no device to play on
 // keeps time unheard, both at exactly 176400 bytes a second.
-TEST_F(MusicChannel, LiveClockRunsAt176400BytesASecond)
+TEST_F(ShowClock, PlayingClockRunsAt176400BytesASecond)
 {
     enum class Setup { Heard, NoSong, NoDevice };
     const struct {
@@ -155,15 +170,15 @@ TEST_F(MusicChannel, LiveClockRunsAt176400BytesASecond)
         if (c.setup == Setup::NoSong) std::filesystem::remove(folder.file("song.mp3"));
         if (c.setup == Setup::NoDevice) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         testing::internal::CaptureStderr();
+        // As the show does: loaded on a held clock, then played (with no
+        // device, from half-way, in the tone).
+        HoldShowClockAt(0.0);
         if (c.setup == Setup::NoDevice) {
-            // As the show does: loaded on the virtual clock, then played live
-            // from half-way, in the tone.
-            SetMusicClock(MusicClock::Virtual);
             EXPECT_TRUE(StartMusic());
-            PlayMusicFrom(0.5);
+            PlayShowClockFrom(0.5);
         } else {
-            SetMusicClock(MusicClock::Live);
             EXPECT_EQ(StartMusic(), c.setup == Setup::Heard);
+            PlayShowClockFrom(0.0);
         }
         const std::string message = testing::internal::GetCapturedStderr();
         if (c.setup == Setup::NoDevice) {
@@ -175,7 +190,7 @@ TEST_F(MusicChannel, LiveClockRunsAt176400BytesASecond)
         if (c.level > 0) {
             EXPECT_NEAR(MusicLevel(), double(c.level), 1200.0);
         }
-        const LiveRun run = WatchLivePosition(c.seconds, c.setup == Setup::NoSong ? 0 : OneSecond);
+        const PlayingRun run = WatchPlayingPosition(c.seconds, c.setup == Setup::NoSong ? 0 : OneSecond);
         EXPECT_GT(run.bytesPerSecond, c.low);
         EXPECT_LT(run.bytesPerSecond, c.high);
         if (c.loops) {
@@ -196,4 +211,77 @@ TEST_F(MusicChannel, LiveClockRunsAt176400BytesASecond)
         else
             setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
     }
+}
+
+// Held at a moment, the clock stands still with tickTime at that moment to
+// the millisecond, whatever the song (a one-second song loops musicTime).
+TEST_F(ShowClock, HeldClockStandsStillWithTickTimeAtTheMoment)
+{
+    ASSERT_TRUE(StartMusic());
+    for (const double t : {0.0, 0.25, 1.5, 61.44, 195.5}) {
+        SCOPED_TRACE(t);
+        HoldShowClockAt(t);
+        EXPECT_TRUE(ShowClockHeld());
+        const ShowTime held = ShowClockNow();
+        EXPECT_NEAR(held.tickTime, t, 0.0006);
+        EXPECT_EQ(held.musicTime, MusicTimeFromBytes(BytesAtSeconds(t) % OneSecond));
+        ASSERT_TRUE(WaitForTicks(2));
+        EXPECT_EQ(ShowClockNow().tickTime, held.tickTime);
+        EXPECT_EQ(ShowClockNow().musicTime, held.musicTime);
+    }
+}
+
+// Paused, the clock holds the sample heard, with tickTime there; resumed,
+// music and ticks run on from where they stood, not from where play began.
+TEST_F(ShowClock, PauseHoldsTheSampleHeardAndResumeRunsOnFromIt)
+{
+    constexpr int TenSeconds = 441000;
+    ASSERT_TRUE(WriteTestMp3(folder.file("song.mp3"), 44100, 2, TenSeconds, ToneFrom(0, 0.5, 44100)));
+    HoldShowClockAt(0.0);
+    ASSERT_TRUE(StartMusic());
+    PlayShowClockFrom(2.0);
+    EXPECT_FALSE(ShowClockHeld());
+    ASSERT_TRUE(WaitForPosition(OneSecond * 21 / 10));
+
+    PauseShowClock();
+    EXPECT_TRUE(ShowClockHeld());
+    const uint64_t heard = MusicPosition();
+    const ShowTime paused = ShowClockNow();
+    EXPECT_GE(heard, OneSecond * 21 / 10);
+    EXPECT_NEAR(paused.tickTime, paused.musicTime, 0.0006);
+    ASSERT_TRUE(WaitForTicks(2));
+    EXPECT_EQ(MusicPosition(), heard);
+    EXPECT_EQ(ShowClockNow().tickTime, paused.tickTime);
+
+    // The playing tick counter's start is kept in single precision, as the
+    // show keeps it: a tick time can read up to a millisecond off.
+    ResumeShowClock();
+    EXPECT_FALSE(ShowClockHeld());
+    EXPECT_GE(MusicPosition(), heard);
+    EXPECT_GE(ShowClockNow().tickTime, paused.tickTime - 0.001f);
+    ASSERT_TRUE(WaitForPosition(heard + OneSecond / 10));
+    EXPECT_GT(ShowClockNow().tickTime, paused.tickTime);
+}
+
+// Bytes and ticks to seconds in single precision: a second of the stream is
+// exactly 1, and the tick counter's last value rounds to 4294967.5 s.
+TEST(ClockArithmetic, ClockArithmeticIsSinglePrecision)
+{
+    EXPECT_EQ(MusicTimeFromBytes(0), 0.0f);
+    EXPECT_EQ(MusicTimeFromBytes(176400), 1.0f);
+    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195), 195.0f);
+    EXPECT_EQ(MusicTimeFromBytes(176400ull * 195 / 2), 97.5f);
+    EXPECT_EQ(TickSeconds(1500), 1.5f);
+    EXPECT_EQ(TickSeconds(4294967295u), 4294967.5f);
+}
+
+// Seconds to a byte position: whole frames of output.
+TEST(ClockArithmetic, SecondsBecomeWholeFramesOfBytes)
+{
+    EXPECT_EQ(BytesAtSeconds(1.0), 176400u);
+    EXPECT_EQ(BytesAtSeconds(-3.0), 0u);
+    EXPECT_EQ(BytesAtSeconds(0.5) % 4, 0u);
+    // Far past any song the position saturates instead of overflowing.
+    EXPECT_EQ(BytesAtSeconds(1e308), BytesAtSeconds(1e300));
+    EXPECT_GT(BytesAtSeconds(1e308), BytesAtSeconds(1e9));
 }

@@ -1,4 +1,4 @@
-#include "sequencer/segment_windows.h"
+#include "sequencer/segment_timing.h"
 
 #include "sequencer/timeline.h"
 

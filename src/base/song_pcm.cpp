@@ -1,17 +1,7 @@
-#include "platform/song_clock.h"
+#include "base/song_pcm.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-
-uint64_t BytesAtSeconds(double seconds)
-{
-    if (!(seconds > 0.0)) return 0;
-    // Far beyond any song (and any 64-bit position): saturate instead of overflowing.
-    constexpr double MostFrames = 1e15;
-    const double frames = std::min(std::round(seconds * 44100.0), MostFrames);
-    return static_cast<uint64_t>(frames) * BytesPerFrame;
-}
 
 uint64_t LoopedPosition(uint64_t startByte, uint64_t played, uint64_t songBytes)
 {

@@ -1,4 +1,4 @@
-#include "platform/same_math.h"
+#include "base/same_math.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/picture_fit.h"
+#include "base/picture_fit.h"
 
 #include <algorithm>
 
@@ -35,4 +35,9 @@ PictureRect PlaceCentred(int width, int height, int pictureWidth, int pictureHei
     if (pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > width || pictureHeight > height)
         return FitCentred(width, height, pictureWidth, pictureHeight);
     return PictureRect{(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
+}
+
+PictureRect WindowPictureSize(int width, int height)
+{
+    return FitAspect(std::min(width, MaxWindowPictureSide), std::min(height, MaxWindowPictureSide), 4, 3);
 }

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <random>
 
-#include "platform/song_clock.h"
 #include "platform/song_decoder.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
@@ -94,30 +93,6 @@ TEST(SongDecoder, KeepsWhatPlaysOfACutFile)
     ASSERT_TRUE(DecodeSong(path, &song, &error)) << error;
     EXPECT_GT(song.seconds(), 0.3);
     EXPECT_LT(song.seconds(), 0.7);
-}
-
-TEST(SongClock, PositionsLoopAndLevelsLookBack20Ms)
-{
-    EXPECT_EQ(BytesAtSeconds(1.0), 176400u);
-    EXPECT_EQ(BytesAtSeconds(-3.0), 0u);
-    EXPECT_EQ(BytesAtSeconds(0.5) % 4, 0u);
-    // Far past any song the position saturates instead of overflowing.
-    EXPECT_EQ(BytesAtSeconds(1e308), BytesAtSeconds(1e300));
-    EXPECT_GT(BytesAtSeconds(1e308), BytesAtSeconds(1e9));
-    EXPECT_EQ(LoopedPosition(100, 50, 0), 150u);
-    EXPECT_EQ(LoopedPosition(176000, 800, 176400), 400u);
-
-    SongPcm song;
-    song.samples.assign(44100 * 2, 0);
-    song.samples[1000 * 2] = -32768;               // left, at frame 1000
-    song.samples[3000 * 2 + 1] = 30000;            // right only: never counted
-    EXPECT_EQ(LeftPeakBefore(song, 1000 * 4), 0u); // the window ends before frame 1000
-    EXPECT_EQ(LeftPeakBefore(song, 1001 * 4), 32768u);
-    EXPECT_EQ(LeftPeakBefore(song, (1000 + 882) * 4), 32768u);
-    EXPECT_EQ(LeftPeakBefore(song, (1001 + 882) * 4), 0u); // 20 ms later it has left the window
-    EXPECT_EQ(LeftPeakBefore(song, 3001 * 4), 0u);
-    EXPECT_EQ(LeftPeakBefore(SongPcm{}, 4000), 0u);
-    EXPECT_EQ(LeftPeakBefore(song, 1ull << 40), 0u);
 }
 
 namespace {

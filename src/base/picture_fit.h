@@ -16,3 +16,11 @@ PictureRect FitCentred(int width, int height, int pictureWidth, int pictureHeigh
 // The picture one pixel for one pixel, centred, when it fits inside width x
 // height; else as FitCentred (scaled down to fit).
 PictureRect PlaceCentred(int width, int height, int pictureWidth, int pictureHeight);
+
+// The largest side the show draws at in a window, as for the offline
+// products; a larger window shows that picture scaled.
+constexpr int MaxWindowPictureSide = 8192;
+
+// The size the show draws at in a window's client area of width x height:
+// the largest 4:3 size that fits, at most MaxWindowPictureSide a side.
+PictureRect WindowPictureSize(int width, int height);

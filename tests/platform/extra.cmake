@@ -1,2 +1,0 @@
-# The tests make their own small songs with LAME.
-target_link_libraries(test_platform PRIVATE ${MP3LAME_LIBRARY})
