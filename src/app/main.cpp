@@ -20,6 +20,7 @@
 #include "platform/message.h"
 #include "scenes/twist/twist.h"
 #include "sequencer/gl_check.h"
+#include "effects/layer_program.h"
 #include "sequencer/overlay_kit.h"
 #include "shell/choice_memory.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
     if (environment.allLayers) SetInvisibleLayersSkipped(false);
+    if (environment.plainLayers) SetLayerProgramUsed(false);
 
     Flags flags;
     std::string error;

@@ -7,6 +7,7 @@
 #include "scenes/flights.h"
 #include "scenes/tunnels.h"
 #include "sequencer/gl_check.h"
+#include "effects/layer_program.h"
 #include "sequencer/segments.h"
 #include "sequencer/timeline.h"
 #include "shell/frame_host.h"
@@ -170,4 +171,5 @@ void ResetShow()
     ResetBlockScene();
     ResetTunnels();
     ResetFlights();
+    ResetLayerProgram();
 }
