@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
     default: {
         LiveOptions live;
+        live.bench = flags.action == RunAction::BenchLive;
+        live.end = flags.capture.end;
         live.mode = flags.mode;
         live.start = flags.start;
         live.report = environment.reportMode;
