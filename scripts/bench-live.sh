@@ -9,27 +9,30 @@
 # Prints every run's lines prefixed with the binary's number and the round,
 # then the medians over the rounds. Nothing is judged.
 #
-#   scripts/bench-live.sh [-r ROUNDS] [-s START] [-e END] [-m "8 4 9"] [-w EVERY] VEXILOR [VEXILOR...]
+#   scripts/bench-live.sh [-r ROUNDS] [-s START] [-e END] [-m "8 4 9"] [-w EVERY] [-b N] VEXILOR [VEXILOR...]
 #
+# -b N runs --bench-show for the first N binaries only (0: none).
 # Needs Xvfb (and openbox, started as the window manager). The default data
 # pack is used (--data beside each binary unless VEXILOR_DATA is set).
 set -euo pipefail
 
-rounds=3 start=100 end=135 modes="8 4 9" every=0.1
-while getopts "r:s:e:m:w:" opt; do
+rounds=3 start=100 end=135 modes="8 4 9" every=0.1 shows=
+while getopts "r:s:e:m:w:b:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     s) start=$OPTARG ;;
     e) end=$OPTARG ;;
     m) modes=$OPTARG ;;
     w) every=$OPTARG ;;
-    *) echo "usage: $0 [-r ROUNDS] [-s START] [-e END] [-m MODES] [-w EVERY] VEXILOR..." >&2; exit 2 ;;
+    b) shows=$OPTARG ;;
+    *) echo "usage: $0 [-r ROUNDS] [-s START] [-e END] [-m MODES] [-w EVERY] [-b N] VEXILOR..." >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "usage: $0 [options] VEXILOR [VEXILOR...]" >&2; exit 2; }
 binaries=()
 for b in "$@"; do binaries+=("$(realpath "$b")"); done
+shows=${shows:-${#binaries[@]}}
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid=
@@ -51,6 +54,8 @@ if command -v openbox >/dev/null; then
   wm_pid=$!
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A message box would wait for a click that never comes: errors go to stderr.
+export VEXILOR_NO_MESSAGE_BOXES=1
 
 data_for() { # binary
   if [ -n "${VEXILOR_DATA:-}" ]; then echo "$VEXILOR_DATA"; else echo "$(dirname "$1")/data"; fi
@@ -66,6 +71,7 @@ for round in $(seq "$rounds"); do
       "$bin" --data "$data" --bench-live --mode "$mode" --start "$start" --end "$end" 2>>"$work/err" |
         grep '^live-' | sed "s/^/$i $round mode$mode /" | tee -a "$results"
     done
+    [ "$i" -lt "$shows" ] || continue
     "$bin" --data "$data" --bench-show --size 800x600 --every "$every" --window 800x600 2>>"$work/err" |
       grep -E '^(segment|show) ' | sed "s/^/$i $round show /" | tee -a "$results"
   done
