@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/bench_stats.h"
 #include "base/picture_fit.h"
 #include "capture/offline_show.h"
 #include "platform/framebuffer_object.h"
@@ -65,15 +66,6 @@ struct Times {
         for (int p = 0; p < FramePhaseCount; ++p) phaseSums[p] += phases[p];
     }
 };
-
-// Nearest rank: the smallest value with at least share of the values at or below it.
-double Percentile(std::vector<double> values, double share)
-{
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(share * double(values.size())));
-    return values[std::min(values.size(), std::max<size_t>(rank, 1)) - 1];
-}
 
 void PrintTimes(const char* what, const std::string& size, const Times& times)
 {

@@ -43,8 +43,9 @@ Environment ReadEnvironment(const std::function<const char*(const char*)>& get, 
     environment.checkGl = onOff("VEXILOR_CHECK_GL");
     environment.reportMode = onOff("VEXILOR_REPORT_MODE");
     const std::string layers = text("VEXILOR_LAYERS");
-    if (layers != "" && layers != "all") warn("VEXILOR_LAYERS", layers, "all, or unset");
-    environment.allLayers = layers == "all";
+    if (layers != "" && layers != "all" && layers != "plain") warn("VEXILOR_LAYERS", layers, "all, plain, or unset");
+    environment.allLayers = layers == "all" || layers == "plain";
+    environment.plainLayers = layers == "plain";
     environment.xdgConfigHome = text("XDG_CONFIG_HOME");
     environment.home = text("HOME");
     environment.appData = text("APPDATA");

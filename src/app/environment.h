@@ -10,7 +10,8 @@ struct Environment {
     std::string flights;       // VEXILOR_FLIGHTS: plain, batched or fastest
     bool checkGl;              // VEXILOR_CHECK_GL: report OpenGL errors after every frame
     bool reportMode;           // VEXILOR_REPORT_MODE: the live show reports its steps on stdout
-    bool allLayers;            // VEXILOR_LAYERS=all: draw the invisible picture layers too (speed reference)
+    bool allLayers;            // VEXILOR_LAYERS=all or plain: draw the invisible picture layers too (speed reference)
+    bool plainLayers;          // VEXILOR_LAYERS=plain: and draw every layer through the fixed-function stage
     std::string xdgConfigHome; // XDG_CONFIG_HOME and HOME (APPDATA on Windows): where the chooser keeps its last choice
     std::string home;
     std::string appData;

@@ -119,7 +119,8 @@ struct Parser {
     {
         if (actionSet)
             return fail(name + " cannot be combined with another of --render-frame, --capture, "
-                               "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --help, --version");
+                               "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --bench-live, --help, "
+                               "--version");
         actionSet = true;
         flags->action = action;
         return true;
@@ -140,6 +141,7 @@ const char* const Offline = "Without a display or a sound card:";
 const char* const Other = "";
 
 const Actions OnlyLive = {RunAction::Live, RunAction::Help, RunAction::Version};
+const Actions LiveOrBench = {RunAction::Live, RunAction::BenchLive, RunAction::Help, RunAction::Version};
 
 // clang-format off
 const FlagRow Rows[] = {
@@ -147,16 +149,17 @@ const FlagRow Rows[] = {
      "skip the chooser: N = 1..9, its rows (1 640x480, 2 800x600, 3 960x720,\n"
      "4 1024x768, 5 1152x864, 6 1280x960, 7 1280x1024 full screen; 8 windowed;\n"
      "9 full screen at the largest 4:3 size that fits the desktop)",
-     OnlyLive, "playing the show",
+     LiveOrBench, "playing the show or --bench-live",
      [](Parser& p, const std::string& name, const std::string& value) {
          int mode = 0;
          if (!ParseInt(value, 1, 9, &mode)) return p.badValue(name, value, "a number from 1 to 9");
          return p.setMode(mode, name);
      }},
-    {"--windowed", nullptr, Playing, "the same as --mode 8: an 800x600 window", OnlyLive, "playing the show",
+    {"--windowed", nullptr, Playing, "the same as --mode 8: an 800x600 window", LiveOrBench,
+     "playing the show or --bench-live",
      [](Parser& p, const std::string& name, const std::string&) { return p.setMode(8, name); }},
-    {"--start", "T", Playing, "start at T seconds of music", {RunAction::Live, RunAction::Capture},
-     "playing or --capture",
+    {"--start", "T", Playing, "start at T seconds of music", {RunAction::Live, RunAction::Capture, RunAction::BenchLive},
+     "playing or --capture or --bench-live",
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSeconds(value, &p.flags->start)) return p.badValue(name, value, "seconds (0 or more)");
          p.flags->startGiven = true;
@@ -168,11 +171,17 @@ const FlagRow Rows[] = {
          p.flags->loop = true;
          return true;
      }},
-    {"--vsync", nullptr, Playing, "wait for the display's refresh when showing a frame", OnlyLive, "playing the show",
+    {"--vsync", nullptr, Playing, "wait for the display's refresh when showing a frame", LiveOrBench,
+     "playing the show or --bench-live",
      [](Parser& p, const std::string&, const std::string&) {
          p.flags->vsync = true;
          return true;
      }},
+    {"--bench-live", nullptr, Playing,
+     "time the show in its window on this display: per segment the frame period,\n"
+     "late frames and the present (--mode N default 4 as the chooser, --start T, --end T)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchLive, name); }},
     {"--data", "DIR", Playing,
      "the data folder (default: $VEXILOR_DATA, else data/ beside the\n"
      "executable, else ./data, else ../share/vexilor beside the executable)",
@@ -221,7 +230,8 @@ const FlagRow Rows[] = {
              return p.badValue(name, value, "frames per second, 1.." + std::to_string(MaxCaptureFps));
          return true;
      }},
-    {"--end", "T", Offline, "where --capture stops, in seconds of music", {RunAction::Capture}, "--capture",
+    {"--end", "T", Offline, "where --capture or --bench-live stops, in seconds of music",
+     {RunAction::Capture, RunAction::BenchLive}, "--capture or --bench-live",
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSeconds(value, &p.flags->capture.end)) return p.badValue(name, value, "seconds (0 or more)");
          return true;
@@ -308,6 +318,8 @@ bool CheckCombinations(Parser& parser)
         flags->benchShow.sizes = flags->benchSizes;
         if (parser.seen.count("--every")) flags->benchShow.every = flags->sheet.every;
     }
+    if (action == RunAction::BenchLive && flags->capture.end <= flags->start)
+        return parser.fail("--end must be after --start");
     if (action == RunAction::Capture) {
         if (flags->startGiven) flags->capture.start = flags->start;
         if (flags->sizeGiven) flags->capture.width = flags->size.width, flags->capture.height = flags->size.height;

@@ -14,6 +14,7 @@ enum class RunAction {
     DumpTextures, // --dump-textures DIR
     BenchFrames,  // --bench-frames
     BenchShow,    // --bench-show
+    BenchLive,    // --bench-live: the window, timed
     Capture,      // --capture FILE.mp4|DIR/
     ContactSheet, // --contact-sheet FILE.png
     Help,

@@ -1,10 +1,12 @@
 #include "app/live_driver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/bench_live.h"
 #include "app/viewer_keys.h"
 #include "loader/startup_loading.h"
 #include "platform/chooser.h"
@@ -54,9 +56,57 @@ void ReportPosition(const char* what)
 // picture at the new size is on the window (a "resize" line comes before it).
 bool newSizeToShow = false;
 
+// --bench-live's record of the frames played so far.
+struct LiveBench {
+    using Clock = std::chrono::steady_clock;
+    bool on = false;
+    double end = ShowEndTime;
+    std::vector<LiveFrame> frames;
+    Clock::time_point frameStart;
+    double presentMs = 0.0; // of the frame being drawn
+
+    static double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+    // A frame starts: the one before it ends its period.
+    void frameStarts(bool late)
+    {
+        const Clock::time_point now = Clock::now();
+        if (!frames.empty()) frames.back().periodMs = Milliseconds(now - frameStart);
+        frameStart = now;
+        presentMs = 0.0;
+        LiveFrame frame;
+        frame.late = late;
+        frames.push_back(frame);
+    }
+
+    void frameDrawn(int segment)
+    {
+        frames.back().segment = segment;
+        frames.back().presentMs = presentMs;
+    }
+
+    // The last frame started has no period yet: it is not counted.
+    void print(int width, int height)
+    {
+        if (!frames.empty()) frames.pop_back();
+        std::fputs(LiveBenchReport(frames, width, height).c_str(), stdout);
+        std::fflush(stdout);
+    }
+};
+LiveBench bench;
+
 void Present(Window& window)
 {
-    window.present();
+    if (bench.on) {
+        // The frame's drawing is finished first, so that only the present is timed.
+        glFinish();
+        const LiveBench::Clock::time_point start = LiveBench::Clock::now();
+        window.present();
+        glFinish();
+        bench.presentMs += LiveBench::Milliseconds(LiveBench::Clock::now() - start);
+    } else {
+        window.present();
+    }
     if (!newSizeToShow) return;
     newSizeToShow = false;
     Report("shown");
@@ -173,7 +223,15 @@ public:
                 continue;
             }
             if (static_cast<int32_t>(TickMilliseconds() - next.startAt) < 0) continue;
+            if (bench.on) bench.frameStarts(next.startAt != next.tick);
             if (!drawFrame()) return ended();
+            if (bench.on) {
+                bench.frameDrawn(SegmentIndexAt(demoClock.musicTime));
+                if (demoClock.musicTime >= bench.end) {
+                    Shutdown();
+                    return ended();
+                }
+            }
             // A frame that overran its slot is followed at once; a stall by one frame.
             next = NextFrameTick(next.tick, TickMilliseconds(), FramePeriodMs);
         }
@@ -282,6 +340,7 @@ int RunLiveShow(const LiveOptions& options)
         return 1;
     }
     int mode = options.mode;
+    if (mode == 0 && options.bench) mode = DefaultSelection;
     if (mode == 0) {
         mode = AskForMode(options.choiceMemoryFolder);
         if (mode == 0) return 0;
@@ -315,7 +374,10 @@ int RunLiveShow(const LiveOptions& options)
     // Loading on a held clock, so that the song starts only once the
     // persistent state is primed for the starting time.
     HoldShowClockAt(0.0);
+    const auto loadingStart = std::chrono::steady_clock::now();
     RunStartupLoading();
+    const double loadingSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loadingStart).count();
     KeepLoadedState();
     // At or past its end, a looping show starts again from the beginning;
     // otherwise, past its end it is over at once, like a song that played out.
@@ -328,5 +390,15 @@ int RunLiveShow(const LiveOptions& options)
     SeekTo(start);
     PlayShowClockFrom(start);
     Report("playing");
-    return Viewer(window, options).run();
+    if (!options.bench) return Viewer(window, options).run();
+
+    bench.on = true;
+    bench.end = options.end > 0.0 ? options.end : ShowEndTime;
+    const int code = Viewer(window, options).run();
+    bench.on = false;
+    std::printf("live-mode %dx%d %s\n", window.showWidth(), window.showHeight(),
+                window.fullscreen() ? "fullscreen" : "windowed");
+    std::printf("live-loading %dx%d %.2f s\n", window.showWidth(), window.showHeight(), loadingSeconds);
+    bench.print(window.showWidth(), window.showHeight());
+    return code;
 }

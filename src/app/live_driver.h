@@ -13,6 +13,11 @@ struct LiveOptions {
     bool loop = false;              // start again from 0 at the end instead of ending
     bool vsync = false;             // wait for the display's refresh when presenting
     std::string choiceMemoryFolder; // where the chooser keeps its last choice ("" = nowhere)
+    // --bench-live: no chooser (mode 0 is the chooser's default row), play from
+    // `start` to `end` seconds of music and print the frames' figures
+    // (LiveBenchReport) and the start-up's loading time on stdout.
+    bool bench = false;
+    double end = 0.0; // 0: the show's end
 };
 
 // Exit code (0 in every ordinary case, as the show ends).

@@ -13,6 +13,7 @@
 #include "capture/dump_textures.h"
 #include "capture/render_frame.h"
 #include "capture/video_capture.h"
+#include "effects/layer_program.h"
 #include "loader/data_paths.h"
 #include "platform/console.h"
 #include "platform/executable_folder.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     SelectTwistPath(environment.flights);
     SetFrameGlChecks(environment.checkGl);
     if (environment.allLayers) SetInvisibleLayersSkipped(false);
+    if (environment.plainLayers) SetLayerProgramUsed(false);
 
     Flags flags;
     std::string error;
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
     default: {
         LiveOptions live;
+        live.bench = flags.action == RunAction::BenchLive;
+        live.end = flags.capture.end;
         live.mode = flags.mode;
         live.start = flags.start;
         live.report = environment.reportMode;

@@ -44,6 +44,18 @@ public:
         thread_.join();
     }
 
+    // A buffer the sink has finished with, to read the next frame into
+    // (empty when none is back yet): a frame's storage goes round instead of
+    // being allocated and zero-filled afresh for every frame.
+    std::vector<uint8_t> spare()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spares_.empty()) return {};
+        std::vector<uint8_t> frame = std::move(spares_.back());
+        spares_.pop_back();
+        return frame;
+    }
+
     int written() const { return written_; }
     const std::string& error() const { return error_; }
 
@@ -73,6 +85,8 @@ private:
                 continue;
             }
             if (!failed_) ++written_;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (spares_.size() < QueueDepth) spares_.push_back(std::move(frame));
         }
         std::string error;
         if (!sink_.finish(&error)) error_ = error_.empty() ? error : error_ + "; " + error;
@@ -83,6 +97,7 @@ private:
     std::condition_variable ready_;
     std::condition_variable space_;
     std::deque<std::vector<uint8_t>> queue_;
+    std::vector<std::vector<uint8_t>> spares_;
     bool closed_ = false;
     bool failed_ = false;
     int written_ = 0;
@@ -104,7 +119,8 @@ CaptureResult CaptureFrames(OfflineShow& show, const CaptureOptions& options, Fr
     auto handOnOldest = [&]() {
         const double t = inFlight.front();
         inFlight.pop_front();
-        std::vector<uint8_t> frame = show.takeQueued();
+        std::vector<uint8_t> frame = writer.spare();
+        show.takeQueued(frame);
         if (frame.size() != frameBytes) {
             result.error = "the renderer returned no picture for " + std::to_string(t) + " s";
             return false;

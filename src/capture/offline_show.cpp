@@ -87,10 +87,20 @@ void OfflineShow::renderQueued(double t)
 
 std::vector<uint8_t> OfflineShow::takeQueued()
 {
-    if (!context_ || queued_ == 0) return {};
+    std::vector<uint8_t> frame;
+    takeQueued(frame);
+    return frame;
+}
+
+void OfflineShow::takeQueued(std::vector<uint8_t>& frame)
+{
+    if (!context_ || queued_ == 0) {
+        frame.clear();
+        return;
+    }
     const int oldest = (nextSlot_ - queued_ + OffscreenContext::ReadSlots) % OffscreenContext::ReadSlots;
     --queued_;
-    return context_->takeRead(oldest);
+    context_->takeRead(oldest, frame);
 }
 
 void OfflineShow::primeFor(double t)

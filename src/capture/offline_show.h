@@ -54,6 +54,8 @@ public:
     static constexpr int MaxQueued = 2;
     void renderQueued(double t);
     std::vector<uint8_t> takeQueued();
+    // The same into `frame`, reusing its storage when it has the frame's size.
+    void takeQueued(std::vector<uint8_t>& frame);
     int queued() const { return queued_; }
 
     int width() const;

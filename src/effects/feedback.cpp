@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "effects/layer_program.h"
 #include "platform/gl.h"
 #include "shell/frame_phases.h"
 #include "shell/show_state.h"
@@ -18,6 +19,7 @@ GLuint feedbackName = 0;
 // One quad over (0, 0)..(w, h) in a y-down ortho, texture upright.
 void DrawUprightQuad(float w, float h)
 {
+    const bool program = BindLayerProgram();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(0.0f, 0.0f);
@@ -28,6 +30,7 @@ void DrawUprightQuad(float w, float h)
     glTexCoord2f(1.0f, 1.0f);
     glVertex2f(w, 0.0f);
     glEnd();
+    if (program) UnbindLayerProgram();
 }
 
 std::vector<unsigned char> BlackPicture()

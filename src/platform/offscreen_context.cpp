@@ -8,14 +8,14 @@
 #include <cstring>
 
 namespace {
-// Rows of a bottom-up picture, top-down.
-std::vector<uint8_t> FlipRows(const uint8_t* bottomUp, int width, int height)
+// Rows of a bottom-up picture, top-down, into `topDown`: a buffer of the
+// right size keeps its storage, so no page is zero-filled or touched afresh.
+void FlipRows(const uint8_t* bottomUp, int width, int height, std::vector<uint8_t>& topDown)
 {
     const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> topDown(row * height);
+    topDown.resize(row * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(&topDown[static_cast<size_t>(y) * row], bottomUp + static_cast<size_t>(height - 1 - y) * row, row);
-    return topDown;
 }
 }
 
@@ -29,6 +29,7 @@ void OffscreenContext::destroyPixelBuffers()
 {
     for (unsigned& buffer : pixelBuffers_)
         if (buffer) glDeleteBuffers(1, &buffer), buffer = 0;
+    for (size_t& bytes : pixelBufferBytes_) bytes = 0;
     for (std::vector<uint8_t>& picture : readAtOnce_) picture.clear();
     pixelBuffersTried_ = false;
 }
@@ -46,8 +47,13 @@ void OffscreenContext::queueRead(int slot)
         return;
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[slot]);
-    // Fresh storage each time: the driver need not wait for an earlier map to end.
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width_) * height_ * 4, nullptr, GL_STREAM_READ);
+    // Storage once per size: takeRead() has unmapped the slot before it comes
+    // round again, so nothing waits, and the pages stay the driver's.
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    if (pixelBufferBytes_[slot] != bytes) {
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+        pixelBufferBytes_[slot] = bytes;
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -55,16 +61,29 @@ void OffscreenContext::queueRead(int slot)
 
 std::vector<uint8_t> OffscreenContext::takeRead(int slot)
 {
-    if (slot < 0 || slot >= ReadSlots) return {};
-    if (!pixelBuffers_[slot]) return std::move(readAtOnce_[slot]);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[slot]);
     std::vector<uint8_t> picture;
+    takeRead(slot, picture);
+    return picture;
+}
+
+void OffscreenContext::takeRead(int slot, std::vector<uint8_t>& picture)
+{
+    if (slot < 0 || slot >= ReadSlots) {
+        picture.clear();
+        return;
+    }
+    if (!pixelBuffers_[slot]) {
+        picture = std::move(readAtOnce_[slot]);
+        return;
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[slot]);
     if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-        picture = FlipRows(static_cast<const uint8_t*>(mapped), width_, height_);
+        FlipRows(static_cast<const uint8_t*>(mapped), width_, height_, picture);
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        picture.clear();
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    return picture;
 }
 
 bool OffscreenContext::resize(int width, int height)
@@ -82,5 +101,7 @@ std::vector<uint8_t> OffscreenContext::readPixels() const
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width_) * height_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    return FlipRows(bottomUp.data(), width_, height_);
+    std::vector<uint8_t> topDown;
+    FlipRows(bottomUp.data(), width_, height_, topDown);
+    return topDown;
 }

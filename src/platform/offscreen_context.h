@@ -39,6 +39,9 @@ public:
     static constexpr int ReadSlots = 2;
     void queueRead(int slot);
     std::vector<uint8_t> takeRead(int slot);
+    // The same into `picture`, whose storage is reused when it has the
+    // picture's size (a frame loop hands the same few buffers round).
+    void takeRead(int slot, std::vector<uint8_t>& picture);
 
 private:
     void destroyFramebuffer();
@@ -51,5 +54,6 @@ private:
     int height_ = 0;
     bool pixelBuffersTried_ = false;
     unsigned pixelBuffers_[ReadSlots] = {};      // 0 where the driver has none
+    size_t pixelBufferBytes_[ReadSlots] = {};    // the storage each one has
     std::vector<uint8_t> readAtOnce_[ReadSlots]; // their stand-ins
 };

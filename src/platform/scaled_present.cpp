@@ -2,7 +2,7 @@
 
 // Through gl.h: on Windows the framebuffer and shader calls go through fetched entry points.
 #include "platform/gl.h"
-#include "platform/gl_extensions.h"
+#include "platform/shader_program.h"
 
 namespace {
 
@@ -20,43 +20,6 @@ const char* const FragmentSource = "#version 110\n"
                                    "{\n"
                                    "    gl_FragColor = texture2D(picture, gl_TexCoord[0].st);\n"
                                    "}\n";
-
-GLuint Compile(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled) return shader;
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint MakeProgram()
-{
-    if (!GlVersionAtLeast(2, 0)) return 0;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource);
-    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, FragmentSource) : 0;
-    GLuint program = fragment ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vertex) glDeleteShader(vertex);
-    if (fragment) glDeleteShader(fragment);
-    // A driver that refuses the shader leaves an error behind; the blit stands in.
-    if (!program)
-        while (glGetError() != GL_NO_ERROR) {}
-    return program;
-}
 
 void BindBoth(const FramebufferObject& picture, unsigned drawFramebuffer)
 {
@@ -102,7 +65,7 @@ void ScaledPresenter::draw(const FramebufferObject& picture, int showWidth, int 
 {
     if (!tried_) {
         tried_ = true;
-        program_ = MakeProgram();
+        program_ = BuildShaderProgram(VertexSource, FragmentSource);
     }
     const bool sameSize = place.width == showWidth && place.height == showHeight;
     if (sameSize || !program_ || !picture.colourTexture) {

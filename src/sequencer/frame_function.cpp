@@ -1,6 +1,7 @@
 #include "sequencer/frame_function.h"
 
 #include "effects/block_scene.h"
+#include "effects/layer_program.h"
 #include "loader/music_channel.h"
 #include "platform/gl.h"
 #include "scenes/flights.h"
@@ -167,4 +168,5 @@ void ResetShow()
     ResetBlockScene();
     ResetTunnels();
     ResetFlights();
+    ResetLayerProgram();
 }

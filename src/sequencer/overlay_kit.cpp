@@ -1,5 +1,6 @@
 #include "sequencer/overlay_kit.h"
 
+#include "effects/layer_program.h"
 #include "platform/gl.h"
 #include "shell/frame_phases.h"
 #include "shell/show_state.h"
@@ -57,6 +58,7 @@ void Quad(float x0, float y0, float x1, float y1, float tTop, float tBottom, flo
         ++skippedLayers;
         return;
     }
+    const bool program = BindLayerProgram();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, tTop);
     glVertex2f(x0, y0);
@@ -67,6 +69,7 @@ void Quad(float x0, float y0, float x1, float y1, float tTop, float tBottom, flo
     glTexCoord2f(0.0f, tBottom);
     glVertex2f(x0, y1);
     glEnd();
+    if (program) UnbindLayerProgram();
 }
 }
 

@@ -34,6 +34,9 @@ TEST(Environment, OnOffValuesAndTheWarningForAnythingElse)
         {"VEXILOR_NO_MESSAGE_BOXES", "1", &Environment::noMessageBoxes, true, false},
         {"VEXILOR_NO_MESSAGE_BOXES", "x", &Environment::noMessageBoxes, false, true},
         {"VEXILOR_LAYERS", "all", &Environment::allLayers, true, false},
+        {"VEXILOR_LAYERS", "all", &Environment::plainLayers, false, false},
+        {"VEXILOR_LAYERS", "plain", &Environment::allLayers, true, false},
+        {"VEXILOR_LAYERS", "plain", &Environment::plainLayers, true, false},
         {"VEXILOR_LAYERS", "ALL", &Environment::allLayers, false, true},
         {"VEXILOR_LAYERS", "none", &Environment::allLayers, false, true},
         {"VEXILOR_FLIGHTS", "batched", nullptr, false, false},
@@ -64,6 +67,6 @@ TEST(Environment, OnOffValuesAndTheWarningForAnythingElse)
     std::string warnings;
     const Environment none = ReadEnvironment([](const char*) -> const char* { return nullptr; }, &warnings);
     EXPECT_EQ(warnings, "");
-    EXPECT_FALSE(none.checkGl || none.reportMode || none.noMessageBoxes || none.allLayers);
+    EXPECT_FALSE(none.checkGl || none.reportMode || none.noMessageBoxes || none.allLayers || none.plainLayers);
     EXPECT_EQ(none.flights, "");
 }

@@ -76,6 +76,12 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
              f.capture.start = 10.0, f.capture.end = 20.0;
          }},
         {{"--capture", "v.mp4"}, [](Flags& f) { f.action = RunAction::Capture, f.capture.output = "v.mp4"; }},
+        {{"--bench-live"}, [](Flags& f) { f.action = RunAction::BenchLive; }},
+        {{"--bench-live", "--mode", "9", "--start", "100", "--end", "135", "--vsync"},
+         [](Flags& f) {
+             f.action = RunAction::BenchLive, f.mode = 9, f.start = 100.0, f.startGiven = true;
+             f.capture.end = 135.0, f.vsync = true;
+         }},
         {{"--contact-sheet", "s.png", "--every", "2.5", "--size", "160x120"},
          [](Flags& f) {
              f.action = RunAction::ContactSheet, f.sheet.output = "s.png", f.sheet.every = 2.5;
@@ -197,6 +203,12 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"--loop", "--loop"}, "--loop is given twice"},
         {{"--render-frame", "1", "--out", "f.png", "--loop"}, "--loop only goes with playing the show"},
         {{"--capture", "v.mp4", "--vsync"}, "--vsync only goes with playing the show"},
+        {{"--bench-live", "--start", "135", "--end", "100"}, "--end must be after --start"},
+        {{"--bench-live", "--start", "196"}, "--end must be after --start"},
+        {{"--bench-live", "--loop"}, "--loop only goes with playing the show"},
+        {{"--bench-live", "--size", "800x600"}, "--size only goes with"},
+        {{"--bench-live", "--bench-show"}, "--bench-show cannot be combined with"},
+        {{"--render-frame", "1", "--out", "f.png", "--end", "3"}, "--end only goes with --capture or --bench-live"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -214,9 +226,10 @@ TEST(Flags, HelpListsEveryFlag)
 {
     const std::string help = HelpText();
     for (const char* flag :
-         {"--mode",          "--windowed",     "--data",       "--start",   "--render-frame", "--size", "--out",
-          "--dump-textures", "--bench-frames", "--bench-show", "--window",  "--capture",      "--fps",  "--end",
-          "--contact-sheet", "--every",        "--help",       "--version", "--loop",         "--vsync"})
+         {"--mode", "--windowed",      "--data",          "--start",      "--render-frame", "--size",
+          "--out",  "--dump-textures", "--bench-frames",  "--bench-show", "--window",       "--capture",
+          "--fps",  "--end",           "--contact-sheet", "--every",      "--help",         "--version",
+          "--loop", "--vsync",         "--bench-live"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

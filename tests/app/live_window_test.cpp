@@ -161,3 +161,31 @@ TEST_F(LiveWindow, RunsThatEndByThemselvesWithoutPlaying)
         EXPECT_EQ(result.out.find("playing"), std::string::npos) << result.out;
     }
 }
+
+// --bench-live plays its range in the real window without a chooser and ends
+// by itself at --end: segment 7 (up to 119.043 s) and segment 8 (up to
+// 120.961 s) get their lines, segments outside the range none, and the
+// show's line counts the frames. The first frame may take a second or more
+// (shaders compiled on first use, a loaded machine): segment 8 is nearly two
+// seconds long and the range goes on past it.
+TEST_F(LiveWindow, BenchLivePlaysItsRangeAndPrintsEachSegmentsFigures)
+{
+    auto show = Start({"--bench-live", "--mode", "8", "--start", "118.9", "--end", "122"});
+    const ProcessResult result = show->wait(300);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("playing 800x600 windowed\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("live-mode 800x600 windowed\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("live-loading 800x600 "), std::string::npos) << out;
+    EXPECT_NE(out.find("live-segment 7 800x600 "), std::string::npos) << out;
+    EXPECT_NE(out.find("live-segment 8 800x600 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("live-segment 6 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("live-segment 10 "), std::string::npos) << out;
+    const size_t at = out.find("live-where show 800x600 late ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const size_t frames = out.find(" frames)", at);
+    ASSERT_NE(frames, std::string::npos) << out;
+    EXPECT_GE(std::stoi(out.substr(out.rfind('(', frames) + 1)), 2) << out;
+    // The range was played, not skipped: its end is where the show stopped.
+    EXPECT_NE(out.find("ended 800x600 windowed\n"), std::string::npos) << out;
+}
