@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_seek.h"
 #include "app/bench_show.h"
 #include "capture/contact_sheet.h"
 #include "capture/frame_size.h"
@@ -14,6 +15,7 @@ enum class RunAction {
     DumpTextures, // --dump-textures DIR
     BenchFrames,  // --bench-frames
     BenchShow,    // --bench-show
+    BenchSeek,    // --bench-seek
     Capture,      // --capture FILE.mp4|DIR/
     ContactSheet, // --contact-sheet FILE.png
     Help,
@@ -34,6 +36,7 @@ struct Flags {
     bool sizeGiven = false;
     std::vector<FrameSize> benchSizes; // --bench-frames: the given size, else three defaults
     BenchShowOptions benchShow;
+    BenchSeekOptions benchSeek;
     CaptureOptions capture;
     ContactSheetOptions sheet;
 };
