@@ -6,6 +6,7 @@
 
 #include "platform/gl.h"
 #include "shell/frame_phases.h"
+#include "shell/frame_pixels.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -106,8 +107,10 @@ void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 
 void RenderWithFeedback(void (*drawScene)())
 {
+    BeginFeedbackPixels();
     if (bounded) RenderIntoTexture(drawScene, upperName);
     RenderIntoTexture(drawScene, feedbackName);
+    EndFeedbackPixels();
 }
 
 void ClearFeedbackTexture()
