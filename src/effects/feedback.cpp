@@ -62,10 +62,30 @@ std::vector<unsigned char> TexturePicture(GLuint name)
     return picture;
 }
 
+// Clears colour and depth over the whole framebuffer; in a frame drawn only
+// for its feedback picture, over the feedback region alone: nothing else of
+// it is seen, and the scissor test is left as it was.
+void ClearForFeedback()
+{
+    if (FramePixelsShown()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, FeedbackSize, FeedbackSize);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+}
+
 void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 {
+    BeginFeedbackPixels();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearForFeedback();
     glLoadIdentity();
     glViewport(0, 0, FeedbackSize, FeedbackSize);
 
@@ -96,6 +116,7 @@ void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FeedbackSize, FeedbackSize, 0);
+    EndFeedbackPixels();
 
     glViewport(0, 0, displayMode.width, displayMode.height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -107,10 +128,8 @@ void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 
 void RenderWithFeedback(void (*drawScene)())
 {
-    BeginFeedbackPixels();
     if (bounded) RenderIntoTexture(drawScene, upperName);
     RenderIntoTexture(drawScene, feedbackName);
-    EndFeedbackPixels();
 }
 
 void ClearFeedbackTexture()

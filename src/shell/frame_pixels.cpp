@@ -30,6 +30,11 @@ void SetFramePixels(FramePixels pixels)
     Discard(pixels != FramePixels::Shown && CanDiscard());
 }
 
+bool FramePixelsShown()
+{
+    return current == FramePixels::Shown;
+}
+
 void BeginFeedbackPixels()
 {
     if (current == FramePixels::FeedbackOnly) Discard(false);

@@ -14,8 +14,11 @@ enum class FramePixels {
 // For the frames from now on; back to Shown after an unseen frame.
 void SetFramePixels(FramePixels pixels);
 
+// Whether the frame being drawn is an ordinary, shown one.
+bool FramePixelsShown();
+
 // The block scene's feedback pass keeps its picture in a texture that later
 // frames read: it draws unless the frame keeps no pixels at all. Bracket the
-// pass with these two.
+// drawing of that picture, up to its copy into the texture, with these two.
 void BeginFeedbackPixels();
 void EndFeedbackPixels();
