@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,19 @@ int BenchSeek(const BenchSeekOptions& options)
     glFinish();
 
     std::vector<std::vector<double>> times(std::size(Targets));
+    std::vector<std::vector<double>> processor(std::size(Targets));
     // Round by round over all targets, so that a slower spell of a shared
     // machine spreads over every target instead of spoiling one.
     for (int round = 0; round < Rounds; ++round) {
         for (size_t i = 0; i < std::size(Targets); ++i) {
             const Clock::time_point start = Clock::now();
+            const std::clock_t startCpu = std::clock();
             show.rewind();
             show.primeFor(Targets[i]);
             show.drawOnly(Targets[i]);
             glFinish();
             times[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            processor[i].push_back(double(std::clock() - startCpu) * 1000.0 / CLOCKS_PER_SEC);
         }
     }
     std::vector<double> medians;
@@ -61,6 +65,11 @@ int BenchSeek(const BenchSeekOptions& options)
     }
     std::printf("seeks %dx%d %.1f %.1f\n", options.size.width, options.size.height, Median(medians),
                 *std::max_element(medians.begin(), medians.end()));
+    // The processor time the process spent on each (every thread of the
+    // renderer counted): on a shared machine the wall figures above grow with
+    // the load, these much less.
+    for (size_t i = 0; i < std::size(Targets); ++i)
+        std::printf("seek-cpu %.2f %.1f\n", Targets[i], Median(processor[i]));
     std::fflush(stdout);
     return 0;
 }
