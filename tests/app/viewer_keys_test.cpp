@@ -488,7 +488,8 @@ TEST_F(ViewerKeys, EscapeDuringASeekEndsTheShowAtOnce)
     const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     std::printf("Esc during a seek: ended %.3f s after the key\n", latency);
     EXPECT_LT(latency, 5.0);
-    if (show->outputSoFar().find("seek ") != std::string::npos) std::printf("(the seek had landed before the key)\n");
+    if (show->outputSoFar().find("seek ") != std::string::npos)
+        std::printf("(the seek landed before the show ended)\n");
     const ProcessResult result = show->wait(60);
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
