@@ -118,9 +118,11 @@ struct Parser {
     bool setAction(RunAction action, const std::string& name)
     {
         if (actionSet)
-            return fail(name + " cannot be combined with another of --render-frame, --capture, "
-                               "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --bench-live, --help, "
-                               "--version");
+            return fail(
+                name +
+                " cannot be combined with another of --render-frame, --capture, "
+                "--contact-sheet, --dump-textures, --bench-frames, --bench-show, --bench-live, --bench-seek, --help, "
+                "--version");
         actionSet = true;
         flags->action = action;
         return true;
@@ -205,9 +207,11 @@ const FlagRow Rows[] = {
          p.flags->output = value;
          return true;
      }},
-    {"--size", "WxH", Offline, "frame size for --render-frame, --bench-frames, --bench-show, --capture, --contact-sheet",
-     {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::BenchShow, RunAction::Capture, RunAction::ContactSheet},
-     "--render-frame, --bench-frames, --bench-show, --capture or --contact-sheet",
+    {"--size", "WxH", Offline,
+     "frame size for --render-frame, --bench-frames, --bench-show, --bench-seek, --capture,\n--contact-sheet",
+     {RunAction::RenderFrame, RunAction::BenchFrames, RunAction::BenchShow, RunAction::BenchSeek, RunAction::Capture,
+      RunAction::ContactSheet},
+     "--render-frame, --bench-frames, --bench-show, --bench-seek, --capture or --contact-sheet",
      [](Parser& p, const std::string& name, const std::string& value) {
          if (!ParseSize(value, &p.flags->size))
              return p.badValue(name, value, "WIDTHxHEIGHT, each 1.." + std::to_string(MaxRenderSide));
@@ -267,6 +271,11 @@ const FlagRow Rows[] = {
      "(--size WxH as --bench-frames, --every S default 0.02, --window WxH default 1920x1080)",
      {}, nullptr,
      [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchShow, name); }},
+    {"--bench-seek", nullptr, Offline,
+     "time seeks off screen: \"seek T MS\" from the request to the picture,\n"
+     "for targets in every segment (--size WxH, default 1440x1080)",
+     {}, nullptr,
+     [](Parser& p, const std::string& name, const std::string&) { return p.setAction(RunAction::BenchSeek, name); }},
     {"--window", "WxH", Offline, "the window size whose present --bench-show times", {RunAction::BenchShow},
      "--bench-show",
      [](Parser& p, const std::string& name, const std::string& value) {
@@ -320,6 +329,7 @@ bool CheckCombinations(Parser& parser)
     }
     if (action == RunAction::BenchLive && flags->capture.end <= flags->start)
         return parser.fail("--end must be after --start");
+    if (action == RunAction::BenchSeek && flags->sizeGiven) flags->benchSeek.size = flags->size;
     if (action == RunAction::Capture) {
         if (flags->startGiven) flags->capture.start = flags->start;
         if (flags->sizeGiven) flags->capture.width = flags->size.width, flags->capture.height = flags->size.height;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_seek.h"
 #include "app/bench_show.h"
 #include "capture/contact_sheet.h"
 #include "capture/frame_size.h"
@@ -15,6 +16,7 @@ enum class RunAction {
     BenchFrames,  // --bench-frames
     BenchShow,    // --bench-show
     BenchLive,    // --bench-live: the window, timed
+    BenchSeek,    // --bench-seek
     Capture,      // --capture FILE.mp4|DIR/
     ContactSheet, // --contact-sheet FILE.png
     Help,
@@ -35,6 +37,7 @@ struct Flags {
     bool sizeGiven = false;
     std::vector<FrameSize> benchSizes; // --bench-frames: the given size, else three defaults
     BenchShowOptions benchShow;
+    BenchSeekOptions benchSeek;
     CaptureOptions capture;
     ContactSheetOptions sheet;
 };

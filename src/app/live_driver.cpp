@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,33 @@ void SavePicture(Window& window)
     }
 }
 
+// How long a turn of the event loop may spend preparing a seek before it
+// looks at the keys again: Esc and newer keys are answered between the
+// discarded frames.
+constexpr uint32_t SeekSliceMs = 20;
+
+// The mark over the top-right corner of the picture held while a seek prepares.
+constexpr const char* SeekingMark = "seeking";
+
+void ReportSeeking(double target)
+{
+    if (!reporting) return;
+    std::printf("seeking %llu\n", static_cast<unsigned long long>(BytesAtSeconds(target)));
+    std::fflush(stdout);
+}
+
+bool IsSeekKey(WindowEvent event)
+{
+    switch (event) {
+    case WindowEvent::Left:
+    case WindowEvent::Right:
+    case WindowEvent::PageUp:
+    case WindowEvent::PageDown:
+    case WindowEvent::Home: return true;
+    default: return false;
+    }
+}
+
 // The live show after loading: frames on the 20 ms timer, and the viewer's keys.
 class Viewer {
 public:
@@ -174,48 +203,18 @@ public:
         FrameTick next{TickMilliseconds(), TickMilliseconds()};
         std::vector<WindowEvent> events;
         for (;;) {
-            const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(next.startAt - TickMilliseconds());
+            const int32_t wait = seek_     ? 0
+                                 : paused_ ? PausedWaitMs
+                                           : static_cast<int32_t>(next.startAt - TickMilliseconds());
             events.clear();
             window_.waitEvents(wait > 0 ? wait : 0, &events);
-            double seek = 0.0;
-            bool restart = false;
             bool showAgain = false;
-            for (WindowEvent event : events) {
-                switch (event) {
-                case WindowEvent::Escape:
-                case WindowEvent::Close:
-                    Shutdown();
-                    Report("ended");
-                    return 0;
-                case WindowEvent::Resize: showAgain |= followWindow(); break;
-                case WindowEvent::Expose: showAgain = true; break;
-                case WindowEvent::Space:
-                    if (paused_ ? !resume() : !pause()) return ended();
-                    showAgain = true;
-                    break;
-                case WindowEvent::Left: seek -= ShortSeekSeconds; break;
-                case WindowEvent::Right: seek += ShortSeekSeconds; break;
-                case WindowEvent::PageUp: seek -= LongSeekSeconds; break;
-                case WindowEvent::PageDown: seek += LongSeekSeconds; break;
-                case WindowEvent::Home: restart = true; break;
-                case WindowEvent::Tab:
-                    infoShown_ = !infoShown_;
-                    updateInfo();
-                    showAgain = true;
-                    break;
-                case WindowEvent::ToggleFullscreen:
-                    window_.setFullscreen(!window_.fullscreen());
-                    followWindow();
-                    showAgain = true;
-                    break;
-                case WindowEvent::Screenshot: SavePicture(window_); break;
-                }
-            }
-            // Key repeats of a held seek key add up to one seek.
-            if (restart || seek != 0.0) {
-                const double now = ShowClockNow().musicTime;
-                if (!seekTo(restart ? 0.0 : SeekTarget(now, seek), restart ? "restart" : "seek")) return ended();
-                next = NextFrameTick(TickMilliseconds(), TickMilliseconds(), FramePeriodMs);
+            for (WindowEvent event : events)
+                if (!take(event, &showAgain)) return ended();
+            if (seek_) {
+                if (showAgain) Present(window_);
+                if (!prepareSeek()) return ended();
+                if (!seek_) next = NextFrameTick(TickMilliseconds(), TickMilliseconds(), FramePeriodMs);
                 continue;
             }
             if (paused_) {
@@ -238,10 +237,145 @@ public:
     }
 
 private:
+    // A seek the viewer asked for, prepared a slice at a time between turns
+    // of the event loop. `prepared` is made at its first slice, so that the
+    // repeats of a held key only move the target.
+    struct Seek {
+        double target = 0.0;
+        const char* report = "seek";
+        std::unique_ptr<PreparedSeek> prepared;
+        bool markShown = false;
+    };
+
     int ended()
     {
         Report("ended");
         return 0;
+    }
+
+    // A key or window event as it comes; false when the show is over. Keys
+    // act in the order pressed: one that acts on the moment shown (Space,
+    // F12) waits while a seek prepares and acts on the moment it lands on,
+    // as does a seek key behind it. A seek key with nothing waiting moves an
+    // unfinished seek's target instead, so a held key never queues seeks.
+    bool take(WindowEvent event, bool* showAgain)
+    {
+        switch (event) {
+        case WindowEvent::Escape:
+        case WindowEvent::Close: Shutdown(); return false;
+        case WindowEvent::Resize:
+            if (followWindow()) {
+                *showAgain = true;
+                prepareAgain();
+            }
+            return true;
+        case WindowEvent::Expose: *showAgain = true; return true;
+        case WindowEvent::Tab:
+            infoShown_ = !infoShown_;
+            updateInfo();
+            *showAgain = true;
+            return true;
+        case WindowEvent::ToggleFullscreen:
+            window_.setFullscreen(!window_.fullscreen());
+            if (followWindow()) prepareAgain();
+            *showAgain = true;
+            return true;
+        default: break;
+        }
+        if (seek_ && (!IsSeekKey(event) || !waiting_.empty())) {
+            waiting_.push_back(event);
+            return true;
+        }
+        return act(event, showAgain);
+    }
+
+    // A key that acts on the moment shown or moves it.
+    bool act(WindowEvent event, bool* showAgain)
+    {
+        switch (event) {
+        case WindowEvent::Space: *showAgain = true; return paused_ ? resume() : pause();
+        case WindowEvent::Screenshot: SavePicture(window_); return true;
+        case WindowEvent::Left: requestSeek(-ShortSeekSeconds); return true;
+        case WindowEvent::Right: requestSeek(ShortSeekSeconds); return true;
+        case WindowEvent::PageUp: requestSeek(-LongSeekSeconds); return true;
+        case WindowEvent::PageDown: requestSeek(LongSeekSeconds); return true;
+        case WindowEvent::Home: seekTo(0.0, "restart"); return true;
+        default: return true;
+        }
+    }
+
+    // From the moment shown, or from the target of a seek still preparing.
+    void requestSeek(double delta)
+    {
+        const double from = seek_ ? seek_->target : ShowClockNow().musicTime;
+        seekTo(SeekTarget(from, delta), "seek");
+    }
+
+    // A newer seek replaces an unfinished one: it starts again from the
+    // state loading left.
+    void seekTo(double target, const char* report)
+    {
+        if (!seek_) seek_ = std::make_unique<Seek>();
+        seek_->target = target;
+        seek_->report = report;
+        seek_->prepared.reset();
+    }
+
+    // After a change of the size drawn at, the seek starts again at the new size.
+    void prepareAgain()
+    {
+        if (seek_) seek_->prepared.reset();
+    }
+
+    // One slice of the seek's preparation; when it is done, the show goes on
+    // from the target (or, paused, holds there) and the keys that waited act.
+    // False when the show is over.
+    bool prepareSeek()
+    {
+        if (!seek_->prepared) {
+            // The picture shown so far stays while the show draws unseen frames.
+            window_.holdPicture(seekingMark_.rgba, seekingMark_.width, seekingMark_.height);
+            RewindShow();
+            // The music stops until the new picture is shown.
+            HoldShowClockAt(seek_->target);
+            seek_->prepared = std::make_unique<PreparedSeek>(seek_->target);
+            ReportSeeking(seek_->target);
+        }
+        const uint32_t began = TickMilliseconds();
+        do {
+            seek_->prepared->step();
+        } while (!seek_->prepared->done() && TickMilliseconds() - began < SeekSliceMs);
+        if (!seek_->prepared->done()) {
+            // Still preparing: the held picture with its mark.
+            if (!seek_->markShown) Present(window_);
+            seek_->markShown = true;
+            return true;
+        }
+        const double target = seek_->target;
+        const char* report = seek_->report;
+        seek_.reset();
+        window_.releasePicture();
+        if (!land(target, report)) return false;
+        while (!seek_ && !waiting_.empty()) {
+            const WindowEvent event = waiting_.front();
+            waiting_.pop_front();
+            bool showAgain = false;
+            if (!act(event, &showAgain)) return false;
+            if (showAgain && paused_) Present(window_);
+        }
+        return true;
+    }
+
+    // The frame at `target` as --render-frame draws it (the prepared seek
+    // left the clock held there), shown, then the music from there (unless paused).
+    bool land(double target, const char* report)
+    {
+        frameRate_.restart();
+        if (!drawFrame()) return false;
+        if (seek_) return true; // the show looped back to its start
+        if (!paused_) PlayShowClockFrom(target);
+        ReportPosition(report);
+        return true;
     }
 
     // One frame of the show; false when it has ended (and is not looping).
@@ -253,7 +387,8 @@ private:
         if (!options_.loop) return false;
         // The frame past the end drew but left its matrix pushed and was not presented.
         glPopMatrix();
-        return seekTo(0.0, "restart");
+        seekTo(0.0, "restart");
+        return true;
     }
 
     bool followWindow()
@@ -288,30 +423,14 @@ private:
         return true;
     }
 
-    // The show from `target` as a start there gives it: the state loading
-    // left (what was loaded stays), primed, then playing (or, while paused,
-    // held there with its frame shown).
-    bool seekTo(double target, const char* report)
-    {
-        RewindShow();
-        SeekTo(target);
-        frameRate_.restart();
-        if (paused_) {
-            if (!drawFrame()) return false;
-        } else {
-            PlayShowClockFrom(target);
-        }
-        ReportPosition(report);
-        return true;
-    }
-
     void updateInfo()
     {
         if (!infoShown_) {
             window_.setOverlay({}, 0, 0);
             return;
         }
-        const float musicTime = ShowClockNow().musicTime;
+        // While a seek prepares, the clock runs through its discarded frames: the line shows the target.
+        const float musicTime = seek_ ? static_cast<float>(seek_->target) : ShowClockNow().musicTime;
         const std::string text = InfoLine(musicTime, SegmentIndexAt(musicTime), frameRate_.perSecond(), paused_);
         if (text == infoText_) return;
         infoText_ = text;
@@ -325,6 +444,9 @@ private:
     bool infoShown_ = false;
     std::string infoText_;
     FrameRate frameRate_;
+    std::unique_ptr<Seek> seek_;
+    std::deque<WindowEvent> waiting_; // keys pressed while a seek prepares, to act once it lands
+    const InfoPicture seekingMark_ = DrawInfoLine(SeekingMark);
 };
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/bench_frames.h"
+#include "app/bench_seek.h"
 #include "app/bench_show.h"
 #include "app/environment.h"
 #include "app/flags.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         return RenderFrameToPng(flags.renderTime, flags.size.width, flags.size.height, flags.output);
     case RunAction::BenchFrames: return BenchFrames(flags.benchSizes);
     case RunAction::BenchShow: return BenchShow(flags.benchShow);
+    case RunAction::BenchSeek: return BenchSeek(flags.benchSeek);
     case RunAction::Capture: return RunCapture(flags.capture);
     case RunAction::ContactSheet: return WriteContactSheet(flags.sheet);
     default: {

@@ -7,6 +7,7 @@
 #include "effects/layer_program.h"
 #include "platform/gl.h"
 #include "shell/frame_phases.h"
+#include "shell/frame_pixels.h"
 #include "shell/show_state.h"
 
 namespace {
@@ -64,23 +65,40 @@ std::vector<unsigned char> TexturePicture(GLuint name)
     return picture;
 }
 
-void RenderIntoTexture(void (*drawScene)(), GLuint texture)
+// Clears colour and depth over the whole framebuffer; in a frame drawn only
+// for its feedback picture, over the feedback region alone: nothing else of
+// it is seen, and the scissor test is left as it was.
+void ClearForFeedback()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    if (FramePixelsShown()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, FeedbackSize, FeedbackSize);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glViewport(0, 0, FeedbackSize, FeedbackSize);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+}
 
-    drawScene();
-    MarkFramePhase(FramePhase::Feedback);
-
-    // 0.6 x the previous picture + 0.4 x the new scene.
+// Draws `texture` over the feedback region, the depth test off: blended at
+// 0.6 over what is there (the previous picture over the new scene), or opaque.
+void DrawOverRegion(GLuint texture, bool blended)
+{
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1.0f, 1.0f, 1.0f, PreviousPictureWeight);
+    } else {
+        glDisable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -95,9 +113,48 @@ void RenderIntoTexture(void (*drawScene)(), GLuint texture)
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glPopMatrix();
+}
 
+void CopyRegionInto(GLuint texture)
+{
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FeedbackSize, FeedbackSize, 0);
+}
+
+// While bounded, the scene's own picture, so that it is drawn once for both trails.
+GLuint sceneName = 0;
+
+// Draws the scene into the feedback region and, for each texture in turn,
+// blends that texture's previous picture over the scene and copies the
+// result back into it. Leaves the viewport on the whole window, the colour
+// and depth buffers cleared and the modelview at identity.
+void RenderIntoTextures(void (*drawScene)(), const GLuint* textures, int count)
+{
+    BeginFeedbackPixels();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ClearForFeedback();
+    glLoadIdentity();
+    glViewport(0, 0, FeedbackSize, FeedbackSize);
+
+    drawScene();
+    MarkFramePhase(FramePhase::Feedback);
+    if (count > 1) {
+        if (sceneName == 0) {
+            glGenTextures(1, &sceneName);
+            glBindTexture(GL_TEXTURE_2D, sceneName);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        CopyRegionInto(sceneName);
+    }
+    for (int i = 0; i < count; ++i) {
+        // The scene again under the next picture: copied back texel for texel.
+        if (i > 0) DrawOverRegion(sceneName, false);
+        // 0.6 x the previous picture + 0.4 x the new scene.
+        DrawOverRegion(textures[i], true);
+        CopyRegionInto(textures[i]);
+    }
+    EndFeedbackPixels();
 
     glViewport(0, 0, displayMode.width, displayMode.height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -109,8 +166,11 @@ void RenderIntoTexture(void (*drawScene)(), GLuint texture)
 
 void RenderWithFeedback(void (*drawScene)())
 {
-    if (bounded) RenderIntoTexture(drawScene, upperName);
-    RenderIntoTexture(drawScene, feedbackName);
+    const GLuint both[2] = {upperName, feedbackName};
+    if (bounded)
+        RenderIntoTextures(drawScene, both, 2);
+    else
+        RenderIntoTextures(drawScene, &feedbackName, 1);
 }
 
 void ClearFeedbackTexture()
@@ -184,5 +244,6 @@ void ForgetFeedbackTexture()
 {
     feedbackName = 0;
     upperName = 0;
+    sceneName = 0;
     bounded = false;
 }

@@ -148,6 +148,7 @@ Window::~Window()
     if (context_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (picture_.framebuffer) DeleteFramebufferObject(picture_);
+        if (held_.framebuffer) DeleteFramebufferObject(held_);
         if (overlayFramebuffer_) glDeleteFramebuffers(1, &overlayFramebuffer_);
         if (overlayTexture_) glDeleteTextures(1, &overlayTexture_);
         SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
@@ -314,12 +315,17 @@ void Window::present()
         const SavedState saved;
         // Full screen scales a chosen size up to the screen; a window shows
         // its picture, made to fit it, one pixel for one pixel, unless the
-        // window is larger than the largest picture the show draws.
+        // window is larger than the largest picture the show draws. A picture
+        // held from before a resize is scaled to fit.
+        const FramebufferObject& shown = holding_ ? held_ : picture_;
+        const int shownWidth = holding_ ? heldWidth_ : showWidth_;
+        const int shownHeight = holding_ ? heldHeight_ : showHeight_;
         const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
         const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
-        const PictureRect fit = fullscreen_ || capped ? FitCentred(width, height, showWidth_, showHeight_)
-                                                      : PlaceCentred(width, height, showWidth_, showHeight_);
-        presenter_.draw(picture_, showWidth_, showHeight_, 0, width, height, fit);
+        const bool scaled = fullscreen_ || capped || shownWidth != showWidth_ || shownHeight != showHeight_;
+        const PictureRect fit = scaled ? FitCentred(width, height, shownWidth, shownHeight)
+                                       : PlaceCentred(width, height, shownWidth, shownHeight);
+        presenter_.draw(shown, shownWidth, shownHeight, 0, width, height, fit);
         drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
     }
     SDL_GL_SwapWindow(window);
@@ -335,32 +341,40 @@ void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
     overlayDirty_ = true;
 }
 
+// Puts top-down RGBA pixels into a texture (made when *texture is 0) that a
+// framebuffer (likewise) reads, leaving the show's texture and framebuffer
+// bindings and unpack alignment as they were.
+void Window::uploadPicture(unsigned* texture, unsigned* framebuffer, const std::vector<uint8_t>& rgba, int width,
+                           int height)
+{
+    GLint activeUnit = 0, boundTexture = 0, boundFramebuffer = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+    if (!*texture) glGenTextures(1, texture);
+    if (!*framebuffer) glGenFramebuffers(1, framebuffer);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, *framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+}
+
 // The overlay's top-left corner at (x, top) in window pixels (GL's y up).
 void Window::drawOverlay(int x, int top, int scale)
 {
     if (overlayPixels_.empty() || !framebuffers_) return;
     if (overlayDirty_) {
-        GLint activeUnit = 0, boundTexture = 0, boundFramebuffer = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-        if (!overlayTexture_) glGenTextures(1, &overlayTexture_);
-        if (!overlayFramebuffer_) glGenFramebuffers(1, &overlayFramebuffer_);
-        glBindTexture(GL_TEXTURE_2D, overlayTexture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        GLint alignment = 4;
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlayWidth_, overlayHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     overlayPixels_.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlayFramebuffer_);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, overlayTexture_, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-        glActiveTexture(static_cast<GLenum>(activeUnit));
+        uploadPicture(&overlayTexture_, &overlayFramebuffer_, overlayPixels_, overlayWidth_, overlayHeight_);
         overlayDirty_ = false;
     }
     GLint readFramebuffer = 0;
@@ -370,6 +384,55 @@ void Window::drawOverlay(int x, int top, int scale)
     glBlitFramebuffer(0, 0, overlayWidth_, overlayHeight_, x, top, x + overlayWidth_ * scale,
                       top - overlayHeight_ * scale, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+}
+
+void Window::holdPicture(const std::vector<uint8_t>& mark, int markWidth, int markHeight)
+{
+    if (!framebuffers_ || holding_) return;
+    GLint drawFramebuffer = 0, readFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    FramebufferObject held;
+    if (!CreateFramebufferObject(held, showWidth_, showHeight_, ColourInTexture)) {
+        DeleteFramebufferObject(held);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+        return;
+    }
+    {
+        const SavedState saved;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, held.framebuffer);
+        glBlitFramebuffer(0, 0, showWidth_, showHeight_, 0, 0, showWidth_, showHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        const int scale = OverlayScale(showHeight_);
+        if (!mark.empty() && mark.size() == static_cast<size_t>(markWidth) * markHeight * 4 &&
+            markWidth * scale <= showWidth_ && markHeight * scale <= showHeight_) {
+            unsigned texture = 0, framebuffer = 0;
+            uploadPicture(&texture, &framebuffer, mark, markWidth, markHeight);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, held.framebuffer);
+            // Rows are top-down: the destination runs from the top edge downwards.
+            glBlitFramebuffer(0, 0, markWidth, markHeight, showWidth_ - markWidth * scale, showHeight_, showWidth_,
+                              showHeight_ - markHeight * scale, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteTextures(1, &texture);
+        }
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    held_ = held;
+    heldWidth_ = showWidth_;
+    heldHeight_ = showHeight_;
+    holding_ = true;
+}
+
+void Window::releasePicture()
+{
+    if (!holding_) return;
+    DeleteFramebufferObject(held_);
+    holding_ = false;
 }
 
 std::vector<uint8_t> Window::readPicture()

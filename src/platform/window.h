@@ -88,17 +88,32 @@ public:
     // The show's last picture at its own size, top-down RGBA.
     std::vector<uint8_t> readPicture();
 
+    // While a seek prepares, the show draws unseen frames into its picture:
+    // the picture shown so far is kept aside with `mark` (top-down RGBA,
+    // each pixel a square as the overlay's) over its top-right corner, and
+    // present() shows that until released. Nothing of it reaches
+    // readPicture(). Without framebuffer objects nothing is kept: present()
+    // then shows nothing new.
+    void holdPicture(const std::vector<uint8_t>& mark, int markWidth, int markHeight);
+    void releasePicture();
+
     // Waits at most timeoutMs for window events and collects them.
     void waitEvents(int timeoutMs, std::vector<WindowEvent>* events);
 
 private:
     bool makeFramebuffer(int width, int height);
     void drawOverlay(int x, int top, int scale);
+    void uploadPicture(unsigned* texture, unsigned* framebuffer, const std::vector<uint8_t>& rgba, int width,
+                       int height);
 
     void* window_ = nullptr;
     void* context_ = nullptr;
     uint32_t windowId_ = 0;
     FramebufferObject picture_;
+    FramebufferObject held_; // the picture shown while a seek prepares
+    int heldWidth_ = 0;
+    int heldHeight_ = 0;
+    bool holding_ = false;
     ScaledPresenter presenter_; // its shader belongs to this window's context
     unsigned overlayTexture_ = 0;
     unsigned overlayFramebuffer_ = 0;

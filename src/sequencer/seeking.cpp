@@ -8,6 +8,7 @@
 #include "sequencer/frame_function.h"
 #include "sequencer/segment_timing.h"
 #include "sequencer/timeline.h"
+#include "shell/frame_pixels.h"
 #include "shell/show_clock.h"
 
 namespace {
@@ -178,16 +179,34 @@ std::vector<PrimingFrame> SeekPlan(double t)
     return plan;
 }
 
-void SeekTo(double t)
+PreparedSeek::PreparedSeek(double t) : target_(t), plan_(SeekPlan(t)) {}
+
+void PreparedSeek::step()
 {
-    for (const PrimingFrame& frame : SeekPlan(t)) {
+    if (done()) return;
+    if (next_ < plan_.size()) {
+        const PrimingFrame& frame = plan_[next_++];
         if (frame.blockFramesBefore >= 0) SetBlockSpinAfterFrames(frame.blockFramesBefore);
         if (frame.startsTrails)
             StartTrailsOnNextFrame(frame.blockFramesBefore == 0 ? TrailStart::Black : TrailStart::Bounded);
+        // Only the trail's feedback pictures last; every other pixel of a
+        // discarded frame is thrown away undrawn (block-scene frames before
+        // the trail included: the trail starts its pictures afresh).
+        inTrail_ = inTrail_ || frame.startsTrails;
+        SetFramePixels(inTrail_ && frame.blockFramesBefore >= 0 ? FramePixels::FeedbackOnly : FramePixels::None);
         HoldShowClockAt(frame.time);
         DrawDiscardedFrame();
+        SetFramePixels(FramePixels::Shown);
+        return;
     }
     SettleTrails();
-    SetBlockSpinAfterFrames(BlockSceneFramesBefore(t));
-    HoldShowClockAt(t);
+    SetBlockSpinAfterFrames(BlockSceneFramesBefore(target_));
+    HoldShowClockAt(target_);
+    finished_ = true;
+}
+
+void SeekTo(double t)
+{
+    PreparedSeek seek(t);
+    while (!seek.done()) seek.step();
 }

@@ -3,6 +3,7 @@
 // drawn (off screen, discarded) so that the persistent state (projection,
 // fog, Camera.fovY, FlightLayout, beatImage, the block scene) is what a viewer
 // who watched from the start would have at T.
+#include <cstddef>
 #include <vector>
 
 // The frames that leave state a later frame reads: the last frame of every
@@ -39,5 +40,27 @@ std::vector<PrimingFrame> SeekPlan(double t);
 // discarded (DrawDiscardedFrame), each block-scene frame from the spin
 // continuous play had; then leaves the spin where continuous play had it just
 // before t and the clock held at t, so the next frame drawn (at t) is the one
-// a viewer saw.
+// a viewer saw. The discarded frames are drawn unseen (shell/frame_pixels.h):
+// only the trail's feedback pictures, which later frames read, are drawn.
 void SeekTo(double t);
+
+// SeekTo a step at a time, so that the live show stays answering between
+// the discarded frames: step() until done(), from the same starting state
+// SeekTo needs, leaves the state SeekTo leaves. Dropping it unfinished leaves
+// the show half-way: rewind before anything else is drawn.
+class PreparedSeek {
+public:
+    explicit PreparedSeek(double t);
+    double target() const { return target_; }
+    bool done() const { return finished_; }
+    // Draws the next discarded frame, or, after the last, settles the state
+    // and holds the clock at the target.
+    void step();
+
+private:
+    double target_;
+    std::vector<PrimingFrame> plan_;
+    size_t next_ = 0;
+    bool inTrail_ = false;
+    bool finished_ = false;
+};

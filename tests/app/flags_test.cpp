@@ -68,6 +68,11 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
              f.benchShow.sizes = f.benchSizes, f.benchShow.every = 0.5, f.benchShow.window = {800, 600};
              f.sheet.every = 0.5;
          }},
+        {{"--bench-seek"}, [](Flags& f) { f.action = RunAction::BenchSeek; }},
+        {{"--bench-seek", "--size", "320x240"},
+         [](Flags& f) {
+             f.action = RunAction::BenchSeek, f.size = {320, 240}, f.sizeGiven = true, f.benchSeek.size = {320, 240};
+         }},
         {{"--capture", "out/", "--size", "320x240", "--fps", "25", "--start", "10", "--end", "20"},
          [](Flags& f) {
              f.action = RunAction::Capture, f.size = {320, 240}, f.sizeGiven = true, f.start = 10.0;
@@ -123,6 +128,8 @@ TEST(Flags, AcceptedCommandLinesSetTheirFields)
         EXPECT_DOUBLE_EQ(parsed.benchShow.every, expected.benchShow.every);
         EXPECT_EQ(parsed.benchShow.window.width, expected.benchShow.window.width);
         EXPECT_EQ(parsed.benchShow.window.height, expected.benchShow.window.height);
+        EXPECT_EQ(parsed.benchSeek.size.width, expected.benchSeek.size.width);
+        EXPECT_EQ(parsed.benchSeek.size.height, expected.benchSeek.size.height);
         EXPECT_EQ(parsed.capture.output, expected.capture.output);
         EXPECT_EQ(parsed.capture.width, expected.capture.width);
         EXPECT_EQ(parsed.capture.height, expected.capture.height);
@@ -183,6 +190,7 @@ TEST(Flags, BadFlagsAndValuesAreRefusedWithOneLine)
         {{"--window", "800x600"}, "--window only goes with --bench-show"},
         {{"--bench-show", "--window", "800"}, "--window: expected"},
         {{"--bench-show", "--bench-frames"}, "--bench-frames cannot be combined with"},
+        {{"--bench-seek", "--every", "1"}, "--every only goes with"},
         {{"--help", "--version"}, "--version cannot be combined with another of"},
         {{"--bench-frames", "--render-frame", "1", "--out", "f.png"}, "--render-frame cannot be combined with"},
         {{"--mode", "2", "--mode", "2"}, "--mode is given twice"},
@@ -229,7 +237,7 @@ TEST(Flags, HelpListsEveryFlag)
          {"--mode", "--windowed",      "--data",          "--start",      "--render-frame", "--size",
           "--out",  "--dump-textures", "--bench-frames",  "--bench-show", "--window",       "--capture",
           "--fps",  "--end",           "--contact-sheet", "--every",      "--help",         "--version",
-          "--loop", "--vsync",         "--bench-live"})
+          "--loop", "--vsync",         "--bench-live",    "--bench-seek"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -115,6 +115,44 @@ TEST(OfflineShow, BenchShowPrintsOneLinePerSegmentThenTheShowAndThePresent)
                                      << result.out;
 }
 
+// --bench-seek: one "seek T MS" line per target, the targets in every one of
+// the thirteen segments, then the summary; every figure a number.
+TEST(OfflineShow, BenchSeekPrintsOneLinePerTargetAcrossEverySegment)
+{
+    TempFolder folder;
+    const ProcessResult result = RunProcess({VEXILOR_BINARY, "--bench-seek", "--size", "64x48"},
+                                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path(), 600);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::istringstream out(result.out);
+    std::set<int> segments;
+    int seeks = 0;
+    bool summary = false;
+    for (std::string line; std::getline(out, line);) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "seek") {
+            double t = -1, ms = -1;
+            EXPECT_TRUE(words >> t >> ms) << line;
+            EXPECT_GT(ms, 0.0) << line;
+            EXPECT_FALSE(summary) << "a seek after the summary: " << line;
+            segments.insert(SegmentIndexAt(static_cast<float>(t)));
+            ++seeks;
+        } else if (word == "seeks") {
+            std::string size;
+            double median = -1, most = -1;
+            EXPECT_TRUE(words >> size >> median >> most) << line;
+            EXPECT_EQ(size, "64x48");
+            EXPECT_GT(median, 0.0);
+            EXPECT_GE(most, median);
+            summary = true;
+        }
+    }
+    EXPECT_GE(seeks, 12) << result.out;
+    EXPECT_EQ(segments.size(), 13u) << result.out;
+    EXPECT_TRUE(summary) << result.out;
+}
+
 // --bench-frames prints one line per scene with a median in milliseconds.
 TEST(OfflineShow, BenchFramesPrintsOneLinePerScene)
 {

@@ -394,6 +394,106 @@ TEST_F(ViewerKeys, SeekKeysMoveByFiveAndThirtySecondsInsideTheShow)
     EscapeEnds(*show, window);
 }
 
+// Keys pressed while a seek prepares act in the order pressed, on the moment
+// the seek lands on; a newer seek replaces an unfinished one. The show says
+// "seeking" when a seek starts preparing and "seek" when its picture is shown.
+TEST_F(ViewerKeys, KeysDuringASeekActOnTheMomentItLandsOn)
+{
+    auto seconds = [](long long bytes) { return static_cast<double>(bytes) / BytesPerSecond; };
+    enum class Then { F12, Space, SeekBack };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"Page Down then F12 saves the new moment", Then::F12},
+        {"Page Down then Space pauses the new moment", Then::Space},
+        {"Page Down then, while it prepares, Left: the later seek wins", Then::SeekBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        auto show = StartIn(folder.path(), {"--windowed", "--start", "120"});
+        const std::string window = PlayingWindow(*show);
+        ASSERT_FALSE(window.empty());
+        long long from = -1;
+        if (c.then == Then::SeekBack) {
+            // Paused, so that the picture each seek lands on holds still.
+            SendKey(window, "space");
+            from = WaitForPosition(*show, "paused");
+            ASSERT_GT(from, 0) << show->outputSoFar();
+        }
+        // Into the block scene, whose trails make the seek's preparation long.
+        SendKey(window, "Next");
+        if (c.then == Then::F12) SendKey(window, "F12");
+        if (c.then == Then::Space) SendKey(window, "space");
+        if (c.then == Then::SeekBack) {
+            ASSERT_FALSE(WaitForNthLine(*show, "seeking", 1, 60).empty()) << show->outputSoFar();
+            SendKey(window, "Left");
+        }
+        // Where the seek lands: the last "seeking" line's target.
+        const long long target = WaitForPosition(*show, "seeking", c.then == Then::SeekBack ? 2 : 1);
+        ASSERT_GE(target, 0) << show->outputSoFar();
+        const long long landed = WaitForPosition(*show, "seek");
+        ASSERT_GE(landed, target) << show->outputSoFar();
+        EXPECT_LT(seconds(landed - target), 0.1) << show->outputSoFar();
+        const Picture expected = RenderFrame(seconds(target), 800, 600);
+        ASSERT_EQ(expected.width, 800);
+        switch (c.then) {
+        case Then::F12: {
+            const std::string name = WaitForNthLine(*show, "picture", 1, 60);
+            ASSERT_EQ(name.rfind("vexilor-", 0), 0u) << show->outputSoFar();
+            EXPECT_NEAR(std::atof(name.c_str() + 8), seconds(target), 0.002) << name;
+            Picture saved;
+            ASSERT_TRUE(ReadPng(folder.file(name), &saved)) << name;
+            ASSERT_EQ(saved.width, 800);
+            Screenshot asShot;
+            asShot.width = saved.width, asShot.height = saved.height, asShot.rgb = saved.rgb;
+            EXPECT_LE(Compare(asShot, 0, 0, expected).largest, 2) << "the saved picture is not the new moment's";
+            break;
+        }
+        case Then::Space: {
+            const long long paused = WaitForPosition(*show, "paused");
+            EXPECT_GE(paused, target) << show->outputSoFar();
+            EXPECT_LT(seconds(paused - target), 0.25) << show->outputSoFar();
+            break;
+        }
+        case Then::SeekBack: {
+            EXPECT_NEAR(seconds(target - from), 25.0, 0.001) << show->outputSoFar();
+            ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
+            EXPECT_EQ(WaitForNthLine(*show, "seek", 2, 0), "") << "the replaced seek landed too";
+            EXPECT_LE(Compare(SteadyShot(window), 0, 0, expected).largest, 2);
+            break;
+        }
+        }
+        EscapeEnds(*show, window);
+    }
+}
+
+// Esc while a seek prepares ends the show at once, with exit code 0: the
+// preparation gives way to the keys between its discarded frames. Timed from
+// the key to the show's "ended", with room for a loaded machine (a quarter of
+// a second on a quiet one); full screen, where every frame costs the most.
+TEST_F(ViewerKeys, EscapeDuringASeekEndsTheShowAtOnce)
+{
+    auto show = StartWithData({"--mode", "7", "--start", "120"});
+    const std::string window = PlayingWindow(*show, "1280x1024 fullscreen");
+    ASSERT_FALSE(window.empty());
+    SendKey(window, "space");
+    ASSERT_GT(WaitForPosition(*show, "paused"), 0) << show->outputSoFar();
+    SendKey(window, "Next");
+    ASSERT_FALSE(WaitForNthLine(*show, "seeking", 1, 60).empty()) << show->outputSoFar();
+    const auto pressed = std::chrono::steady_clock::now();
+    SendKey(window, "Escape");
+    EXPECT_FALSE(WaitForNthLine(*show, "ended", 1, 120).empty()) << show->outputSoFar();
+    const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    std::printf("Esc during a seek: ended %.3f s after the key\n", latency);
+    EXPECT_LT(latency, 5.0);
+    if (show->outputSoFar().find("seek ") != std::string::npos)
+        std::printf("(the seek landed before the show ended)\n");
+    const ProcessResult result = show->wait(60);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
 TEST_F(ViewerKeys, SpaceHoldsPictureAndMusicAndTabShowsOneLine)
 {
     auto show = StartWithData({"--windowed", "--start", "30"});
