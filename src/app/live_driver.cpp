@@ -1,5 +1,6 @@
 #include "app/live_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -114,6 +115,18 @@ void SavePicture(Window& window)
     }
 }
 
+// Events taken in while the show was busy outside its event loop (loading):
+// Esc and closing the window end the show there; the rest wait for the loop.
+std::vector<WindowEvent> eventsWaiting;
+
+bool TakeEventsAskingToEnd(Window& window)
+{
+    const size_t before = eventsWaiting.size();
+    window.waitEvents(0, &eventsWaiting);
+    return std::any_of(eventsWaiting.begin() + static_cast<std::ptrdiff_t>(before), eventsWaiting.end(),
+                       [](WindowEvent event) { return event == WindowEvent::Escape || event == WindowEvent::Close; });
+}
+
 // The live show after loading: frames on the 20 ms timer, and the viewer's keys.
 class Viewer {
 public:
@@ -126,7 +139,8 @@ public:
         for (;;) {
             const int32_t wait = paused_ ? PausedWaitMs : static_cast<int32_t>(next.startAt - TickMilliseconds());
             events.clear();
-            window_.waitEvents(wait > 0 ? wait : 0, &events);
+            events.swap(eventsWaiting);
+            window_.waitEvents(wait > 0 && events.empty() ? wait : 0, &events);
             double seek = 0.0;
             bool restart = false;
             bool showAgain = false;
@@ -169,6 +183,7 @@ public:
                 continue;
             }
             if (paused_) {
+                showAgain |= updatePosition();
                 if (showAgain) Present(window_);
                 continue;
             }
@@ -191,6 +206,7 @@ private:
     {
         frameRate_.frame(TickMilliseconds());
         updateInfo();
+        updatePosition();
         if (FrameFunction() != 1) return true;
         if (!options_.loop) return false;
         // The frame past the end drew but left its matrix pushed and was not presented.
@@ -215,6 +231,7 @@ private:
     {
         PauseShowClock();
         paused_ = true;
+        showPosition();
         if (!drawFrame()) return false;
         ReportPosition("paused");
         return true;
@@ -227,6 +244,7 @@ private:
         ResumeShowClock();
         frameRate_.restart();
         updateInfo();
+        showPosition();
         return true;
     }
 
@@ -238,6 +256,7 @@ private:
         RewindShow();
         SeekTo(target);
         frameRate_.restart();
+        showPosition();
         if (paused_) {
             if (!drawFrame()) return false;
         } else {
@@ -261,11 +280,36 @@ private:
         window_.setOverlay(std::move(picture.rgba), picture.width, picture.height);
     }
 
+    void showPosition() { positionUntil_ = TickMilliseconds() + PositionBarMs; }
+
+    // The position bar while it is due, made again only when what it shows
+    // changes; true when it changed. Drawn over the window, never into the
+    // show's picture.
+    bool updatePosition()
+    {
+        const bool due = static_cast<int32_t>(positionUntil_ - TickMilliseconds()) > 0;
+        const float musicTime = ShowClockNow().musicTime;
+        const int columns = window_.overlayColumns();
+        const std::string key =
+            due ? PositionText(musicTime) + (paused_ ? " paused " : " ") + std::to_string(columns) : "";
+        if (key == positionKey_) return false;
+        positionKey_ = key;
+        if (!due) {
+            window_.setBottomOverlay({}, 0, 0);
+            return true;
+        }
+        InfoPicture bar = DrawPositionBar(musicTime, paused_, columns);
+        window_.setBottomOverlay(std::move(bar.rgba), bar.width, bar.height);
+        return true;
+    }
+
     Window& window_;
     const LiveOptions& options_;
     bool paused_ = false;
     bool infoShown_ = false;
     std::string infoText_;
+    uint32_t positionUntil_ = 0; // the position bar shows until this tick
+    std::string positionKey_;    // what the bar on the window shows; "" none
     FrameRate frameRate_;
 };
 }
@@ -310,12 +354,17 @@ int RunLiveShow(const LiveOptions& options)
     }
     SetDisplaySize(window);
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { Present(window); }, PrimaryDisplayRefreshSeconds()});
+    SetFrameHost(FrameHost{[&window] { Present(window); }, PrimaryDisplayRefreshSeconds(),
+                           [&window] { return TakeEventsAskingToEnd(window); }});
 
     // Loading on a held clock, so that the song starts only once the
     // persistent state is primed for the starting time.
     HoldShowClockAt(0.0);
-    RunStartupLoading();
+    if (!RunStartupLoading()) {
+        Shutdown();
+        Report("ended");
+        return 0;
+    }
     KeepLoadedState();
     // At or past its end, a looping show starts again from the beginning;
     // otherwise, past its end it is over at once, like a song that played out.

@@ -148,8 +148,10 @@ Window::~Window()
     if (context_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (picture_.framebuffer) DeleteFramebufferObject(picture_);
-        if (overlayFramebuffer_) glDeleteFramebuffers(1, &overlayFramebuffer_);
-        if (overlayTexture_) glDeleteTextures(1, &overlayTexture_);
+        for (Overlay* overlay : {&overlay_, &bottomOverlay_}) {
+            if (overlay->framebuffer) glDeleteFramebuffers(1, &overlay->framebuffer);
+            if (overlay->texture) glDeleteTextures(1, &overlay->texture);
+        }
         SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
@@ -306,69 +308,94 @@ void Window::present()
     int width = 0, height = 0;
     DrawableSize(window, &width, &height);
     if (!framebuffers_) {
-        drawOverlay(0, height, OverlayScale(height));
         SDL_GL_SwapWindow(window);
         return;
     }
     {
         const SavedState saved;
-        // Full screen scales a chosen size up to the screen; a window shows
-        // its picture, made to fit it, one pixel for one pixel, unless the
-        // window is larger than the largest picture the show draws.
-        const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
-        const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
-        const PictureRect fit = fullscreen_ || capped ? FitCentred(width, height, showWidth_, showHeight_)
-                                                      : PlaceCentred(width, height, showWidth_, showHeight_);
+        const PictureRect fit = shownPlace(width, height);
         presenter_.draw(picture_, showWidth_, showHeight_, 0, width, height, fit);
-        drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
+        const int scale = OverlayScale(fit.height);
+        drawOverlay(overlay_, fit.x, fit.y + fit.height, overlay_.width * scale, scale);
+        drawOverlay(bottomOverlay_, fit.x, fit.y + bottomOverlay_.height * scale, fit.width, scale);
     }
     SDL_GL_SwapWindow(window);
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
 }
 
-void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
+// Full screen scales a chosen size up to the screen; a window shows its
+// picture, made to fit it, one pixel for one pixel, unless the window is
+// larger than the largest picture the show draws.
+PictureRect Window::shownPlace(int width, int height) const
 {
-    if (rgba.size() != static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4) rgba.clear();
-    overlayPixels_ = std::move(rgba);
-    overlayWidth_ = overlayPixels_.empty() ? 0 : width;
-    overlayHeight_ = overlayPixels_.empty() ? 0 : height;
-    overlayDirty_ = true;
+    const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
+    const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
+    return fullscreen_ || capped ? FitCentred(width, height, showWidth_, showHeight_)
+                                 : PlaceCentred(width, height, showWidth_, showHeight_);
 }
 
-// The overlay's top-left corner at (x, top) in window pixels (GL's y up).
-void Window::drawOverlay(int x, int top, int scale)
+void Window::setPixels(Overlay& overlay, std::vector<uint8_t> rgba, int width, int height)
 {
-    if (overlayPixels_.empty() || !framebuffers_) return;
-    if (overlayDirty_) {
+    if (rgba.size() != static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4) rgba.clear();
+    overlay.pixels = std::move(rgba);
+    overlay.width = overlay.pixels.empty() ? 0 : width;
+    overlay.height = overlay.pixels.empty() ? 0 : height;
+    overlay.dirty = true;
+}
+
+void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
+{
+    setPixels(overlay_, std::move(rgba), width, height);
+}
+
+void Window::setBottomOverlay(std::vector<uint8_t> rgba, int width, int height)
+{
+    setPixels(bottomOverlay_, std::move(rgba), width, height);
+}
+
+int Window::overlayColumns()
+{
+    int width = 0, height = 0;
+    DrawableSize(AsWindow(window_), &width, &height);
+    const PictureRect fit = shownPlace(width, height);
+    return std::max(1, fit.width / OverlayScale(fit.height));
+}
+
+// The overlay's top-left corner at (x, top) in window pixels (GL's y up),
+// `width` window pixels wide.
+void Window::drawOverlay(Overlay& overlay, int x, int top, int width, int scale)
+{
+    if (overlay.pixels.empty() || !framebuffers_) return;
+    if (overlay.dirty) {
         GLint activeUnit = 0, boundTexture = 0, boundFramebuffer = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
         glActiveTexture(GL_TEXTURE0);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-        if (!overlayTexture_) glGenTextures(1, &overlayTexture_);
-        if (!overlayFramebuffer_) glGenFramebuffers(1, &overlayFramebuffer_);
-        glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+        if (!overlay.texture) glGenTextures(1, &overlay.texture);
+        if (!overlay.framebuffer) glGenFramebuffers(1, &overlay.framebuffer);
+        glBindTexture(GL_TEXTURE_2D, overlay.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         GLint alignment = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlayWidth_, overlayHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     overlayPixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlay.width, overlay.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     overlay.pixels.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlayFramebuffer_);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, overlayTexture_, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlay.framebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, overlay.texture, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
         glActiveTexture(static_cast<GLenum>(activeUnit));
-        overlayDirty_ = false;
+        overlay.dirty = false;
     }
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlayFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay.framebuffer);
     // Rows are top-down: the destination runs from the top edge downwards.
-    glBlitFramebuffer(0, 0, overlayWidth_, overlayHeight_, x, top, x + overlayWidth_ * scale,
-                      top - overlayHeight_ * scale, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, overlay.width, overlay.height, x, top, x + width, top - overlay.height * scale,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
 }
 
