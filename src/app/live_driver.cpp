@@ -1,5 +1,6 @@
 #include "app/live_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,18 @@ bool IsSeekKey(WindowEvent event)
     }
 }
 
+// Events taken in while the show was busy outside its event loop (loading):
+// Esc and closing the window end the show there; the rest wait for the loop.
+std::vector<WindowEvent> eventsWaiting;
+
+bool TakeEventsAskingToEnd(Window& window)
+{
+    const size_t before = eventsWaiting.size();
+    window.waitEvents(0, &eventsWaiting);
+    return std::any_of(eventsWaiting.begin() + static_cast<std::ptrdiff_t>(before), eventsWaiting.end(),
+                       [](WindowEvent event) { return event == WindowEvent::Escape || event == WindowEvent::Close; });
+}
+
 // The live show after loading: frames on the 20 ms timer, and the viewer's keys.
 class Viewer {
 public:
@@ -207,7 +220,8 @@ public:
                                  : paused_ ? PausedWaitMs
                                            : static_cast<int32_t>(next.startAt - TickMilliseconds());
             events.clear();
-            window_.waitEvents(wait > 0 ? wait : 0, &events);
+            events.swap(eventsWaiting);
+            window_.waitEvents(wait > 0 && events.empty() ? wait : 0, &events);
             bool showAgain = false;
             for (WindowEvent event : events)
                 if (!take(event, &showAgain)) return ended();
@@ -218,6 +232,7 @@ public:
                 continue;
             }
             if (paused_) {
+                showAgain |= updatePosition();
                 if (showAgain) Present(window_);
                 continue;
             }
@@ -371,6 +386,7 @@ private:
     bool land(double target, const char* report)
     {
         frameRate_.restart();
+        showPosition();
         if (!drawFrame()) return false;
         if (seek_) return true; // the show looped back to its start
         if (!paused_) PlayShowClockFrom(target);
@@ -383,6 +399,7 @@ private:
     {
         frameRate_.frame(TickMilliseconds());
         updateInfo();
+        updatePosition();
         if (FrameFunction() != 1) return true;
         if (!options_.loop) return false;
         // The frame past the end drew but left its matrix pushed and was not presented.
@@ -408,6 +425,7 @@ private:
     {
         PauseShowClock();
         paused_ = true;
+        showPosition();
         if (!drawFrame()) return false;
         ReportPosition("paused");
         return true;
@@ -420,6 +438,7 @@ private:
         ResumeShowClock();
         frameRate_.restart();
         updateInfo();
+        showPosition();
         return true;
     }
 
@@ -438,11 +457,36 @@ private:
         window_.setOverlay(std::move(picture.rgba), picture.width, picture.height);
     }
 
+    void showPosition() { positionUntil_ = TickMilliseconds() + PositionBarMs; }
+
+    // The position bar while it is due, made again only when what it shows
+    // changes; true when it changed. Drawn over the window, never into the
+    // show's picture.
+    bool updatePosition()
+    {
+        const bool due = static_cast<int32_t>(positionUntil_ - TickMilliseconds()) > 0;
+        const float musicTime = ShowClockNow().musicTime;
+        const int columns = window_.overlayColumns();
+        const std::string key =
+            due ? PositionText(musicTime) + (paused_ ? " paused " : " ") + std::to_string(columns) : "";
+        if (key == positionKey_) return false;
+        positionKey_ = key;
+        if (!due) {
+            window_.setBottomOverlay({}, 0, 0);
+            return true;
+        }
+        InfoPicture bar = DrawPositionBar(musicTime, paused_, columns);
+        window_.setBottomOverlay(std::move(bar.rgba), bar.width, bar.height);
+        return true;
+    }
+
     Window& window_;
     const LiveOptions& options_;
     bool paused_ = false;
     bool infoShown_ = false;
     std::string infoText_;
+    uint32_t positionUntil_ = 0; // the position bar shows until this tick
+    std::string positionKey_;    // what the bar on the window shows; "" none
     FrameRate frameRate_;
     std::unique_ptr<Seek> seek_;
     std::deque<WindowEvent> waiting_; // keys pressed while a seek prepares, to act once it lands
@@ -491,13 +535,18 @@ int RunLiveShow(const LiveOptions& options)
     }
     SetDisplaySize(window);
     Report("mode");
-    SetFrameHost(FrameHost{[&window] { Present(window); }, PrimaryDisplayRefreshSeconds()});
+    SetFrameHost(FrameHost{[&window] { Present(window); }, PrimaryDisplayRefreshSeconds(),
+                           [&window] { return TakeEventsAskingToEnd(window); }});
 
     // Loading on a held clock, so that the song starts only once the
     // persistent state is primed for the starting time.
     HoldShowClockAt(0.0);
     const auto loadingStart = std::chrono::steady_clock::now();
-    RunStartupLoading();
+    if (!RunStartupLoading()) {
+        Shutdown();
+        Report("ended");
+        return 0;
+    }
     const double loadingSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loadingStart).count();
     KeepLoadedState();

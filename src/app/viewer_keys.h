@@ -12,8 +12,15 @@ constexpr double LongSeekSeconds = 30.0; // Page Up / Page Down
 // `now` moved by `delta` seconds, kept inside the show (0 to its end).
 double SeekTarget(double now, double delta);
 
-// "96.04 s  seg 6  50 fps", with "  paused" while paused.
+// "96.04/195.5 s seg 6 50 fps", with " paused" while paused: short enough
+// to stay inside the picture's top-left half.
 std::string InfoLine(float musicTime, int segment, double framesPerSecond, bool paused);
+
+// "1:36.0 / 3:15.5": the music time and the show's length, to a tenth.
+std::string PositionText(float musicTime);
+
+// How long the position bar stays after a seek, a pause or a resumption.
+constexpr uint32_t PositionBarMs = 2000;
 
 // The one line as a small picture: light text on a dark band, top-down RGBA.
 struct InfoPicture {
@@ -22,6 +29,11 @@ struct InfoPicture {
     int height = 0;
 };
 InfoPicture DrawInfoLine(const std::string& text);
+
+// The position bar, `columns` pixels wide: a thin track along its top, lit
+// from the left up to the share of the show played, over a dark band with a
+// pause mark while paused and the PositionText. Top-down RGBA.
+InfoPicture DrawPositionBar(float musicTime, bool paused, int columns);
 
 // "vexilor-096.040.png" for the frame at 96.04 s of music; when that name is
 // taken, "vexilor-096.040-2.png" and so on up to PictureAttempts, so that no

@@ -1,6 +1,6 @@
 #pragma once
-// A tiny built-in 5x7 font (digits, '.', ':', '-', space and the letters of
-// "seg", "fps", "paused", "seeking") for labelling pictures without a font library.
+// A tiny built-in 5x7 font (digits, '.', ':', '-', '/', space and the letters
+// of "seg", "fps", "paused", "seeking") for labelling pictures without a font library.
 #include <cstdint>
 #include <string>
 

@@ -207,10 +207,15 @@ void SettleBoundedFeedback()
 {
     if (!bounded) return;
     bounded = false;
+    // A seek settles after its last frame: the next frame starts from the
+    // texture that frame left bound, as in continuous play.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     const std::vector<unsigned char> upper = TexturePicture(upperName);
     std::vector<unsigned char> picture = TexturePicture(feedbackName);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<unsigned char>((picture[i] + upper[i]) / 2);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FeedbackSize, FeedbackSize, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void ShowFeedbackTexture()

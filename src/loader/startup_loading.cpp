@@ -149,6 +149,10 @@ unsigned InvisibleTexture()
 
 void ShowSynthesisProgress(float fraction)
 {
+    if (ShowStopRequested()) {
+        StopTexturePrograms();
+        return;
+    }
     DrawProgressBar(TrackLeft, TrackLeft + TrackLength * fraction);
 }
 
@@ -168,13 +172,17 @@ void ConvertGeneratedPixels(std::vector<uint32_t>& pixels)
     }
 }
 
-void RunStartupLoading()
+bool RunStartupLoading()
 {
     cacheEnabled = false;
     fastSampling = false;
     barOnScreen = BarOnScreen{};
     barOnScreen.throttled = true;
     auto buffers = RunTexturePrograms(TextureProgramList, ShowSynthesisProgress);
+    if (ShowStopRequested()) {
+        barOnScreen = BarOnScreen{};
+        return false;
+    }
 
     glGenTextures(GeneratedTextureCount, textureTable.generated);
     for (int n = 0; n < GeneratedTextureCount; ++n) {
@@ -190,6 +198,10 @@ void RunStartupLoading()
 
     unsigned invisible = 0;
     for (int nn = 1; nn <= ImageCount; ++nn) {
+        if (ShowStopRequested()) {
+            barOnScreen = BarOnScreen{};
+            return false;
+        }
         char path[16];
         std::snprintf(path, sizeof path, "data\\%02d.tga", nn);
         TgaImage image;
@@ -205,4 +217,5 @@ void RunStartupLoading()
     barOnScreen = BarOnScreen{};
     StartMusic();
     loadingComplete = true;
+    return true;
 }

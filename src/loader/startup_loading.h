@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-void RunStartupLoading();
+// False when the viewer asked the show to end (ShowStopRequested, asked
+// after every step of the synthesis and before every picture): the loading
+// stops there, leaving loadingComplete unset and the music unstarted.
+bool RunStartupLoading();
 
 // The texture machine's progress function: the bar's orange part grows from
 // the left to `fraction` of the track, then the frame is presented.

@@ -149,8 +149,10 @@ Window::~Window()
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (picture_.framebuffer) DeleteFramebufferObject(picture_);
         if (held_.framebuffer) DeleteFramebufferObject(held_);
-        if (overlayFramebuffer_) glDeleteFramebuffers(1, &overlayFramebuffer_);
-        if (overlayTexture_) glDeleteTextures(1, &overlayTexture_);
+        for (Overlay* overlay : {&overlay_, &bottomOverlay_}) {
+            if (overlay->framebuffer) glDeleteFramebuffers(1, &overlay->framebuffer);
+            if (overlay->texture) glDeleteTextures(1, &overlay->texture);
+        }
         SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
@@ -307,38 +309,65 @@ void Window::present()
     int width = 0, height = 0;
     DrawableSize(window, &width, &height);
     if (!framebuffers_) {
-        drawOverlay(0, height, OverlayScale(height));
         SDL_GL_SwapWindow(window);
         return;
     }
     {
         const SavedState saved;
-        // Full screen scales a chosen size up to the screen; a window shows
-        // its picture, made to fit it, one pixel for one pixel, unless the
-        // window is larger than the largest picture the show draws. A picture
-        // held from before a resize is scaled to fit.
+        // A picture held from before a resize is scaled to fit.
         const FramebufferObject& shown = holding_ ? held_ : picture_;
         const int shownWidth = holding_ ? heldWidth_ : showWidth_;
         const int shownHeight = holding_ ? heldHeight_ : showHeight_;
-        const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
-        const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
-        const bool scaled = fullscreen_ || capped || shownWidth != showWidth_ || shownHeight != showHeight_;
-        const PictureRect fit = scaled ? FitCentred(width, height, shownWidth, shownHeight)
-                                       : PlaceCentred(width, height, shownWidth, shownHeight);
+        const PictureRect fit = shownPlace(width, height);
         presenter_.draw(shown, shownWidth, shownHeight, 0, width, height, fit);
-        drawOverlay(fit.x, fit.y + fit.height, OverlayScale(fit.height));
+        const int scale = OverlayScale(fit.height);
+        drawOverlay(overlay_, fit.x, fit.y + fit.height, overlay_.width * scale, scale);
+        drawOverlay(bottomOverlay_, fit.x, fit.y + bottomOverlay_.height * scale, fit.width, scale);
     }
     SDL_GL_SwapWindow(window);
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
 }
 
-void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
+// Full screen scales a chosen size up to the screen; a window shows its
+// picture, made to fit it, one pixel for one pixel, unless the window is
+// larger than the largest picture the show draws. A picture held from before
+// a resize is scaled to fit.
+PictureRect Window::shownPlace(int width, int height) const
+{
+    const int shownWidth = holding_ ? heldWidth_ : showWidth_;
+    const int shownHeight = holding_ ? heldHeight_ : showHeight_;
+    const PictureRect natural = FitAspect(width, height, AspectWidth, AspectHeight);
+    const bool capped = natural.width > MaxWindowPictureSide || natural.height > MaxWindowPictureSide;
+    const bool scaled = fullscreen_ || capped || shownWidth != showWidth_ || shownHeight != showHeight_;
+    return scaled ? FitCentred(width, height, shownWidth, shownHeight)
+                  : PlaceCentred(width, height, shownWidth, shownHeight);
+}
+
+void Window::setPixels(Overlay& overlay, std::vector<uint8_t> rgba, int width, int height)
 {
     if (rgba.size() != static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4) rgba.clear();
-    overlayPixels_ = std::move(rgba);
-    overlayWidth_ = overlayPixels_.empty() ? 0 : width;
-    overlayHeight_ = overlayPixels_.empty() ? 0 : height;
-    overlayDirty_ = true;
+    overlay.pixels = std::move(rgba);
+    overlay.width = overlay.pixels.empty() ? 0 : width;
+    overlay.height = overlay.pixels.empty() ? 0 : height;
+    overlay.dirty = true;
+}
+
+void Window::setOverlay(std::vector<uint8_t> rgba, int width, int height)
+{
+    setPixels(overlay_, std::move(rgba), width, height);
+}
+
+void Window::setBottomOverlay(std::vector<uint8_t> rgba, int width, int height)
+{
+    setPixels(bottomOverlay_, std::move(rgba), width, height);
+}
+
+int Window::overlayColumns()
+{
+    int width = 0, height = 0;
+    DrawableSize(AsWindow(window_), &width, &height);
+    const PictureRect fit = shownPlace(width, height);
+    return std::max(1, fit.width / OverlayScale(fit.height));
 }
 
 // Puts top-down RGBA pixels into a texture (made when *texture is 0) that a
@@ -369,20 +398,21 @@ void Window::uploadPicture(unsigned* texture, unsigned* framebuffer, const std::
     glActiveTexture(static_cast<GLenum>(activeUnit));
 }
 
-// The overlay's top-left corner at (x, top) in window pixels (GL's y up).
-void Window::drawOverlay(int x, int top, int scale)
+// The overlay's top-left corner at (x, top) in window pixels (GL's y up),
+// `width` window pixels wide.
+void Window::drawOverlay(Overlay& overlay, int x, int top, int width, int scale)
 {
-    if (overlayPixels_.empty() || !framebuffers_) return;
-    if (overlayDirty_) {
-        uploadPicture(&overlayTexture_, &overlayFramebuffer_, overlayPixels_, overlayWidth_, overlayHeight_);
-        overlayDirty_ = false;
+    if (overlay.pixels.empty() || !framebuffers_) return;
+    if (overlay.dirty) {
+        uploadPicture(&overlay.texture, &overlay.framebuffer, overlay.pixels, overlay.width, overlay.height);
+        overlay.dirty = false;
     }
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlayFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay.framebuffer);
     // Rows are top-down: the destination runs from the top edge downwards.
-    glBlitFramebuffer(0, 0, overlayWidth_, overlayHeight_, x, top, x + overlayWidth_ * scale,
-                      top - overlayHeight_ * scale, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, overlay.width, overlay.height, x, top, x + width, top - overlay.height * scale,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
 }
 

@@ -85,6 +85,13 @@ public:
     // picture's height. Empty pixels: none.
     void setOverlay(std::vector<uint8_t> rgba, int width, int height);
 
+    // A band along the picture's bottom edge, drawn as the overlay is and
+    // stretched to the picture's whole width; overlayColumns() wide, it is
+    // drawn one of its pixels a square. Empty pixels: none. Neither overlay
+    // is part of the picture readPicture() gives.
+    void setBottomOverlay(std::vector<uint8_t> rgba, int width, int height);
+    int overlayColumns();
+
     // The show's last picture at its own size, top-down RGBA.
     std::vector<uint8_t> readPicture();
 
@@ -101,10 +108,21 @@ public:
     void waitEvents(int timeoutMs, std::vector<WindowEvent>* events);
 
 private:
+    struct Overlay {
+        unsigned texture = 0;
+        unsigned framebuffer = 0; // the texture's, to blit from
+        std::vector<uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        bool dirty = false; // pixels not yet in the texture
+    };
+
     bool makeFramebuffer(int width, int height);
-    void drawOverlay(int x, int top, int scale);
-    void uploadPicture(unsigned* texture, unsigned* framebuffer, const std::vector<uint8_t>& rgba, int width,
-                       int height);
+    PictureRect shownPlace(int width, int height) const;
+    void drawOverlay(Overlay& overlay, int x, int top, int width, int scale);
+    static void setPixels(Overlay& overlay, std::vector<uint8_t> rgba, int width, int height);
+    static void uploadPicture(unsigned* texture, unsigned* framebuffer, const std::vector<uint8_t>& rgba, int width,
+                              int height);
 
     void* window_ = nullptr;
     void* context_ = nullptr;
@@ -115,12 +133,8 @@ private:
     int heldHeight_ = 0;
     bool holding_ = false;
     ScaledPresenter presenter_; // its shader belongs to this window's context
-    unsigned overlayTexture_ = 0;
-    unsigned overlayFramebuffer_ = 0;
-    std::vector<uint8_t> overlayPixels_;
-    int overlayWidth_ = 0;
-    int overlayHeight_ = 0;
-    bool overlayDirty_ = false;
+    Overlay overlay_;
+    Overlay bottomOverlay_;
     int showWidth_ = 0;
     int showHeight_ = 0;
     bool fullscreen_ = false;

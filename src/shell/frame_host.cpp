@@ -4,11 +4,13 @@
 
 namespace {
 FrameHost currentHost;
+bool stopRequested = false;
 }
 
 void SetFrameHost(FrameHost host)
 {
     currentHost = std::move(host);
+    stopRequested = false;
 }
 
 void PresentFrame()
@@ -20,4 +22,10 @@ void PresentFrame()
 double DisplayRefreshSeconds()
 {
     return currentHost.refreshSeconds;
+}
+
+bool ShowStopRequested()
+{
+    if (!stopRequested && currentHost.stopRequested) stopRequested = currentHost.stopRequested();
+    return stopRequested;
 }

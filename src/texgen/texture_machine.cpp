@@ -24,6 +24,7 @@ namespace {
 ProgressFunction progressFunction = nullptr;
 long progressTotal = 0;
 long progressDone = 0;
+std::atomic<bool> stopping{false}; // StopTexturePrograms was called during this run
 
 void ReportProgress()
 {
@@ -148,6 +149,7 @@ void WalkRecords(const TextureProgram& program, bool execute)
     ForEachRecord(
         program,
         [&](int, const uint8_t* record, const uint8_t* data) {
+            if (stopping) return;
             if (execute) ExecuteIfValid(record, data);
             ++progressDone;
             ReportProgress();
@@ -238,12 +240,17 @@ public:
         ForEachRecord(
             *job.program,
             [&](int i, const uint8_t* record, const uint8_t* data) {
+                if (stopping) return;
                 ExecuteIfValid(record, data);
                 done = i + 1;
                 publish(job, done, false);
                 betweenRecords();
             },
             [](int) {});
+        if (stopping) {
+            publish(job, done, true);
+            return true;
+        }
         // The result's memory is first touched here, on the thread that ran
         // the program: page faults cost about as much as a small program, and
         // this way they overlap the other threads' work instead of all
@@ -261,7 +268,7 @@ public:
     // Calling thread only: every progress call whose records have run.
     void reportReady()
     {
-        while (nextStepReady()) {
+        while (!stopping && nextStepReady()) {
             progressDone += steps[nextStep_].steps;
             ++nextStep_;
             ReportProgress();
@@ -269,15 +276,16 @@ public:
     }
 
     // Calling thread only: reports the remaining steps as they become ready
-    // and returns when every job has finished.
+    // and returns when every job has finished (or stopped).
     void finish()
     {
         for (;;) {
             reportReady();
             std::unique_lock<std::mutex> lock(mutex_);
             const bool allFinished = std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.finished; });
-            if (allFinished && nextStep_ == steps.size()) return;
-            if (!readyLocked()) changed_.wait(lock);
+            // Stopped: only the jobs still running a record are waited for.
+            if (allFinished && (nextStep_ == steps.size() || stopping)) return;
+            if (stopping || !readyLocked()) changed_.wait(lock);
         }
     }
 
@@ -383,6 +391,7 @@ std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* prog
     if (!programs) return results;
     if (!WorkBuffersReady()) InitGenerator();
     progressFunction = progress;
+    stopping = false;
 
     // The first entry always counts as a program, even a null one.
     size_t count = 1;
@@ -405,5 +414,16 @@ std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* prog
     progressDone = 0;
     progressFunction = nullptr;
     FreeWorkBuffers();
+    if (stopping) {
+        stopping = false;
+        // What a stopped program left is not its texture.
+        for (std::vector<uint32_t>& result : results)
+            if (result.size() != size_t(LayerPixels)) result.clear();
+    }
     return results;
+}
+
+void StopTexturePrograms()
+{
+    stopping = true;
 }

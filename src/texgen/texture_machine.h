@@ -31,3 +31,8 @@ extern bool fastSampling;
 // Runs every program of the list (ended by an entry with null bytes) and
 // returns one buffer of 65536 pixels (0x00RRGGBB) per program, in list order.
 std::vector<std::vector<uint32_t>> RunTexturePrograms(const TextureProgram* programs, ProgressFunction progress);
+
+// Called from the progress function: every thread stops before its next
+// record and RunTexturePrograms returns at once, with an empty buffer for
+// every program that had not finished. The next run starts afresh.
+void StopTexturePrograms();

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "app/viewer_keys.h"
 #include "support/live_window.h"
 #include "support/picture_file.h"
 
@@ -115,19 +117,26 @@ protected:
         return WaitForWindow("vexilor by korvath");
     }
 
-    // Shoots the window until two shots a moment apart agree (it has drawn
-    // what it was asked to), within a generous limit. Only for a picture held
-    // still (the chooser, a paused show): a playing show's shots agree only
-    // while a frame is late.
+    // Shoots the window until its shots have not changed for longer than the
+    // position bar stays after a pause or a seek (it has drawn what it was
+    // asked to, and the bar has gone), within a generous limit. Only for a
+    // picture held still (the chooser, a paused show): a playing show's shots
+    // agree only while a frame is late.
     Screenshot SteadyShot(const std::string& window)
     {
+        const auto unchangedFor = std::chrono::milliseconds(PositionBarMs + 500);
         Screenshot last = Shoot(window);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        auto since = std::chrono::steady_clock::now();
+        const auto end = since + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             Screenshot next = Shoot(window);
-            if (next.rgb == last.rgb) return next;
-            last = std::move(next);
+            if (next.rgb != last.rgb) {
+                last = std::move(next);
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= unchangedFor) {
+                return next;
+            }
         }
         return last;
     }
@@ -674,4 +683,137 @@ TEST_F(ViewerKeys, LoopStartsAgainFromTheBeginning)
         EXPECT_LT(paused, static_cast<long long>(30 * BytesPerSecond));
         EscapeEnds(*show, window);
     }
+}
+
+// Esc ends the show within moments of the key wherever it is: while it loads
+// (taken in between two steps of the texture synthesis or two pictures, so
+// the show never starts playing), paused, and full screen, playing or paused.
+// Timed by this test's clock from the key to the process's exit, without the
+// leak scan a sanitized build makes at exit (a second of its own; every other
+// live test keeps it). The limit leaves room for a loaded machine, yet catches
+// a show that finishes loading before it looks at its keys (seconds).
+TEST_F(ViewerKeys, EscEndsTheShowAtOnceLoadingPausedOrFullScreen)
+{
+    constexpr double LimitSeconds = 3.5;
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::map<std::string, std::string> noLeakScan{
+        {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"}};
+    enum class State { Loading, Playing, Paused };
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        State state;
+        const char* size;
+    } cases[] = {
+        {"loading", {"--windowed"}, State::Loading, "800x600 windowed"},
+        {"paused", {"--windowed", "--start", "30"}, State::Paused, "800x600 windowed"},
+        {"full screen", {"--mode", "6", "--start", "30"}, State::Playing, "1280x960 fullscreen"},
+        {"full screen, paused", {"--mode", "6", "--start", "30"}, State::Paused, "1280x960 fullscreen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto show = StartWithData(c.args, noLeakScan);
+        std::string window;
+        std::chrono::steady_clock::time_point pressed;
+        if (c.state == State::Loading) {
+            // Held still as soon as its window is made, the show takes the key
+            // in while it loads, wherever the machine's speed would have it.
+            ASSERT_TRUE(WaitForLine(*show, std::string("mode ") + c.size)) << show->errorsSoFar();
+            ASSERT_EQ(kill(show->pid(), SIGSTOP), 0);
+            window = WaitForWindow("vexilor by korvath");
+            SendKey(window, "Escape");
+            pressed = std::chrono::steady_clock::now();
+            ASSERT_EQ(kill(show->pid(), SIGCONT), 0);
+        } else {
+            window = PlayingWindow(*show, c.size);
+            ASSERT_FALSE(window.empty());
+            if (c.state == State::Paused) {
+                SendKey(window, "space");
+                ASSERT_GT(WaitForPosition(*show, "paused"), 0) << show->outputSoFar();
+            }
+            ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
+            pressed = std::chrono::steady_clock::now();
+            SendKey(window, "Escape");
+        }
+        const ProcessResult result = show->wait(120);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+        std::printf("Esc %s: %.3f s from the key to the exit\n", c.what, seconds);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(std::string("ended ") + c.size + "\n"), std::string::npos) << result.out;
+        if (c.state == State::Loading) {
+            EXPECT_EQ(result.out.find("playing"), std::string::npos) << "loading went on";
+        }
+        EXPECT_LT(seconds, LimitSeconds);
+    }
+}
+
+// After a pause, and after a seek while paused, a thin bar along the
+// picture's bottom: a track lit up to the share of the show played, the pause
+// mark and the time, for about two seconds. It is drawn over the window only:
+// F12 while it shows saves the frame without it.
+TEST_F(ViewerKeys, APauseOrASeekShowsThePositionForAMomentButNotInF12sPicture)
+{
+    TempFolder folder;
+    auto show = StartIn(folder.path(), {"--windowed", "--start", "40"});
+    const std::string window = PlayingWindow(*show);
+    ASSERT_FALSE(window.empty());
+    // 800x600: two window pixels a bar pixel; the band is 13 of them high.
+    constexpr int Band = 26;
+    auto bandDiffers = [](const Screenshot& a, const Screenshot& b, int fromRow, int toRow) {
+        int differ = 0;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < a.width; ++x) differ += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0;
+        return differ;
+    };
+    const struct {
+        const char* key;
+        const char* report;
+        double seconds; // where the bar's track is lit to
+    } steps[] = {{"space", "paused", 40.0}, {"Right", "seek", 45.0}};
+    Screenshot before;
+    int pictures = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        SendKey(window, step.key);
+        const long long position = WaitForPosition(*show, step.report);
+        ASSERT_GT(position, 0) << show->outputSoFar();
+        ASSERT_TRUE(EventLoopAnswers(window)) << "the show does not answer";
+        const Screenshot withBar = Shoot(window);
+        SendKey(window, "F12");
+        const std::string name = WaitForNthLine(*show, "picture", ++pictures, 60);
+        ASSERT_FALSE(name.empty()) << show->outputSoFar() << show->errorsSoFar();
+        const Screenshot steady = SteadyShot(window);
+        Keep(std::string("position-bar-") + step.report, withBar);
+        ASSERT_EQ(withBar.width, 800);
+        ASSERT_EQ(steady.width, 800);
+
+        // The bar was on the window, over the bottom band only, and went.
+        EXPECT_GT(bandDiffers(withBar, steady, 600 - Band, 600), 800 * 4) << "no bar";
+        EXPECT_EQ(bandDiffers(withBar, steady, 0, 600 - Band), 0) << "more than the band changed";
+        // Its track: orange up to the share played, grey after.
+        const int lit = static_cast<int>(std::lround(step.seconds / 195.5 * 800));
+        const uint8_t* played = withBar.at(lit / 2, 600 - Band);
+        const uint8_t* toCome = withBar.at((lit + 800) / 2, 600 - Band);
+        EXPECT_EQ(played[0], 255);
+        EXPECT_EQ(played[1], 102);
+        EXPECT_EQ(toCome[0], 77);
+        EXPECT_EQ(toCome[2], 77);
+        // The pause mark: two white bars at its left.
+        EXPECT_EQ(withBar.at(5, 600 - Band + 10)[0], 255);
+        EXPECT_EQ(withBar.at(13, 600 - Band + 10)[0], 255);
+        EXPECT_EQ(withBar.at(9, 600 - Band + 10)[0], 0);
+        // A seek shows the bar again, with the new time.
+        if (!before.rgb.empty()) {
+            EXPECT_GT(bandDiffers(before, withBar, 600 - Band, 600), 0);
+        }
+        before = withBar;
+
+        // F12's picture is the frame without the bar.
+        Picture picture;
+        ReadPng(folder.file(name), &picture);
+        ASSERT_EQ(picture.width, 800);
+        const Difference d = Compare(steady, 0, 0, picture);
+        EXPECT_EQ(d.largest, 0) << d.count;
+    }
+    EscapeEnds(*show, window);
 }

@@ -24,9 +24,9 @@ TEST(ViewerKeyRules, SeeksStayInsideTheShow)
 
 TEST(ViewerKeyRules, InfoLineAndPictureNames)
 {
-    EXPECT_EQ(InfoLine(96.04f, 6, 49.6, false), "96.04 s  seg 6  50 fps");
-    EXPECT_EQ(InfoLine(0.0f, 1, 0.0, true), "0.00 s  seg 1  0 fps  paused");
-    EXPECT_EQ(InfoLine(195.5f, 13, 50.0, false), "195.50 s  seg 13  50 fps");
+    EXPECT_EQ(InfoLine(96.04f, 6, 49.6, false), "96.04/195.5 s seg 6 50 fps");
+    EXPECT_EQ(InfoLine(0.0f, 1, 0.0, true), "0.00/195.5 s seg 1 0 fps paused");
+    EXPECT_EQ(InfoLine(195.5f, 13, 50.0, false), "195.50/195.5 s seg 13 50 fps");
     EXPECT_EQ(PictureName(96.04f, 1), "vexilor-096.040.png");
     EXPECT_EQ(PictureName(0.0f, 1), "vexilor-000.000.png");
     EXPECT_EQ(PictureName(96.04f, 2), "vexilor-096.040-2.png");
@@ -35,6 +35,65 @@ TEST(ViewerKeyRules, InfoLineAndPictureNames)
     const float moments[] = {0.0f, 0.02f, 5.0f, 9.98f, 10.0f, 89.623f, 99.99f, 105.605f, 195.5f};
     for (size_t i = 1; i < std::size(moments); ++i)
         EXPECT_LT(PictureName(moments[i - 1], 1), PictureName(moments[i], 1)) << moments[i];
+}
+
+TEST(ViewerKeyRules, PositionIsMinutesSecondsAndTenthsOfTheWhole)
+{
+    const struct {
+        float musicTime;
+        const char* text;
+    } cases[] = {
+        {0.0f, "0:00.0 / 3:15.5"},   {96.04f, "1:36.0 / 3:15.5"}, {59.96f, "1:00.0 / 3:15.5"},
+        {61.04f, "1:01.0 / 3:15.5"}, {195.5f, "3:15.5 / 3:15.5"}, {-1.0f, "0:00.0 / 3:15.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PositionText(c.musicTime), c.text) << c.musicTime;
+}
+
+// The bar: `columns` wide, its two top rows the track (orange up to the share
+// played, grey after), below them white text and pause mark on black.
+TEST(ViewerKeyRules, PositionBarLightsTheShareAndMarksAPause)
+{
+    const struct {
+        float musicTime;
+        bool paused;
+        int columns;
+    } cases[] = {{0.0f, false, 400}, {97.75f, true, 400}, {195.5f, false, 332}, {48.875f, true, 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.musicTime) + (c.paused ? " paused" : ""));
+        const InfoPicture bar = DrawPositionBar(c.musicTime, c.paused, c.columns);
+        ASSERT_EQ(bar.width, c.columns);
+        ASSERT_EQ(bar.height, 13);
+        ASSERT_EQ(bar.rgba.size(), static_cast<size_t>(bar.width) * bar.height * 4);
+        auto at = [&](int x, int y) { return &bar.rgba[(static_cast<size_t>(y) * bar.width + x) * 4]; };
+        int orange = 0;
+        PixelFaults track("orange or grey"), band("white or black");
+        for (int y = 0; y < bar.height; ++y)
+            for (int x = 0; x < bar.width; ++x) {
+                const uint8_t* p = at(x, y);
+                const std::initializer_list<int> got = {p[0], p[1], p[2], p[3]};
+                if (y < 2) {
+                    const bool isOrange = p[0] == 255 && p[1] == 102 && p[2] == 0;
+                    track.check(isOrange || (p[0] == 77 && p[1] == 77 && p[2] == 77), x, y, got);
+                    orange += isOrange && y == 0;
+                } else {
+                    band.check((p[0] == 255 && p[1] == 255 && p[2] == 255) || (p[0] | p[1] | p[2]) == 0, x, y, got);
+                }
+            }
+        EXPECT_TRUE(track.none());
+        EXPECT_TRUE(band.none());
+        EXPECT_NEAR(orange, c.musicTime / 195.5 * c.columns, 1.0);
+        // The pause mark: two solid white bars, two columns each, with a gap
+        // between them (no letter has a solid column).
+        auto column = [&](int x, uint8_t value) {
+            bool all = true;
+            for (int y = 4; y < 11; ++y) all = all && at(x, y)[0] == value && at(x, y)[2] == value;
+            return all;
+        };
+        EXPECT_EQ(column(2, 255) && column(3, 255) && column(6, 255) && column(7, 255), c.paused);
+        if (c.paused) {
+            EXPECT_TRUE(column(4, 0) && column(5, 0));
+        }
+    }
 }
 
 TEST(ViewerKeyRules, InfoPictureIsLightTextOnADarkBand)

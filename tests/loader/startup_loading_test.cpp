@@ -375,6 +375,39 @@ TEST_F(LoaderGl, SynthesisProgressRisesToExactlyFull)
     for (size_t i = 1; i < synthesis; ++i) EXPECT_GE(frames[i].to, frames[i - 1].to) << i;
 }
 
+// The viewer's Esc, seen by the host at its n-th ask: the loading stops
+// there (the synthesis at once, else before the next picture) and says so;
+// the show is not marked loaded. Asked once per synthesis step, once after
+// the synthesis, then before each picture. A later loading runs whole.
+TEST_F(LoaderGl, LoadingStopsWhereTheViewerAskedTheShowToEnd)
+{
+    const struct {
+        int stopAt;
+        size_t picturesTried; // the empty data folder: one message each
+    } cases[] = {{1, 0}, {50, 0}, {104, 0}, {105, 0}, {110, 4}, {133, 27}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        int asks = 0;
+        int framesAfterStop = 0;
+        SetFrameHost({[&] { framesAfterStop += asks >= c.stopAt; }, 0.0, [&] { return ++asks >= c.stopAt; }});
+        loadingComplete = false;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(RunStartupLoading());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loadingComplete);
+        EXPECT_EQ(asks, c.stopAt) << "asked again after the stop";
+        EXPECT_EQ(framesAfterStop, 0);
+        size_t tried = 0;
+        for (size_t at = 0; (at = err.find("Could not open texture file", at)) != std::string::npos; ++at) ++tried;
+        EXPECT_EQ(tried, c.picturesTried);
+    }
+    SetFrameHost({nullptr, 0.0, [] { return false; }});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunStartupLoading());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loadingComplete);
+}
+
 TEST_F(LoaderGl, LoadingPresentsOnlyNewPixelsAndAtMostOncePerRefresh)
 {
     std::vector<Span> frames;

@@ -259,3 +259,36 @@ TEST(TextureMachine, CacheRoundTripKeepsEveryBit)
     EXPECT_EQ(bytes[row128 + 1], 78);
     EXPECT_EQ(bytes[row128 + 2], 92);
 }
+
+// Stopped from the progress function after its `stopAfter`-th call: no more
+// progress, no texture from a program that had not finished, and the next
+// run is whole again.
+TEST(TextureMachine, StopEndsTheRunAndTheNextRunIsWhole)
+{
+    const std::vector<TextureProgram> shipped(TextureProgramList, TextureProgramList + 9);
+    const Textures whole = RunList(shipped);
+    for (size_t stopAfter : {size_t(1), size_t(30), size_t(103)}) {
+        SCOPED_TRACE(stopAfter);
+        static size_t calls, limit;
+        calls = 0;
+        limit = stopAfter;
+        std::vector<TextureProgram> list = shipped;
+        list.push_back({nullptr, 0});
+        const Textures stopped = RunTexturePrograms(list.data(), [](float) {
+            if (++calls == limit) StopTexturePrograms();
+        });
+        EXPECT_EQ(calls, stopAfter) << "progress went on after the stop";
+        ASSERT_EQ(stopped.size(), 9u);
+        int missing = 0;
+        for (size_t n = 0; n < stopped.size(); ++n) {
+            if (stopped[n].empty()) {
+                ++missing;
+                continue;
+            }
+            EXPECT_EQ(stopped[n], whole[n]) << "generated texture " << n + 1 << " is not the finished one";
+        }
+        EXPECT_GT(missing, 0);
+        EXPECT_EQ(RunList(shipped), whole);
+        EXPECT_EQ(progressCalls.size(), 104u);
+    }
+}
