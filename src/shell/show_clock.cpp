@@ -36,6 +36,7 @@ struct ClockState {
     float tickStart = 1.0f;          // tick seconds at which tickTime was 0 (single precision, as the show keeps it)
     std::shared_ptr<const SongPcm> song; // what plays, and what the level is read from
     std::unique_ptr<MusicPlayer> player; // a playing clock's sound
+    std::string soundError;              // why the sound is off, once said
 };
 ClockState state; // held at 0 until told otherwise
 
@@ -58,8 +59,13 @@ void Play(double seconds, float tickTime)
     // position still advances at the same rate.
     state.player = std::make_unique<MusicPlayer>();
     std::string error;
-    if (!state.player->play(state.song, startByte, &error) && state.song)
+    if (state.player->play(state.song, startByte, &error) || !state.song) {
+        state.soundError.clear();
+    } else if (error != state.soundError) {
+        // Said once: every seek, pause and resume plays again from a new moment.
         std::fprintf(stderr, "vexilor: %s; the show runs without sound\n", error.c_str());
+        state.soundError = error;
+    }
     state.tickStart = TickSeconds(TickMilliseconds()) - tickTime;
 }
 }
@@ -107,6 +113,7 @@ void SetShowClockSong(std::shared_ptr<const SongPcm> song)
     const ShowTime now = ShowClockNow();
     const double seconds = SecondsAtBytes(MusicPosition());
     state.song = std::move(song);
+    state.soundError.clear();
     if (!state.held) Play(seconds, now.tickTime);
 }
 

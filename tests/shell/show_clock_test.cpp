@@ -176,6 +176,9 @@ TEST_F(ShowClock, PlayingClockRunsAt176400BytesASecond)
         if (c.setup == Setup::NoDevice) {
             EXPECT_TRUE(StartMusic());
             PlayShowClockFrom(0.5);
+            // A seek plays again from its moment: the missing device is said once.
+            HoldShowClockAt(0.5);
+            PlayShowClockFrom(0.5);
         } else {
             EXPECT_EQ(StartMusic(), c.setup == Setup::Heard);
             PlayShowClockFrom(0.0);
@@ -183,6 +186,9 @@ TEST_F(ShowClock, PlayingClockRunsAt176400BytesASecond)
         const std::string message = testing::internal::GetCapturedStderr();
         if (c.setup == Setup::NoDevice) {
             EXPECT_NE(message.find("audio"), std::string::npos) << message;
+            const size_t said = message.find("without sound");
+            EXPECT_NE(said, std::string::npos) << message;
+            EXPECT_EQ(message.find("without sound", said + 1), std::string::npos) << message;
             EXPECT_GE(MusicPosition(), OneSecond / 2);
             // The level is read from the song even unheard.
             EXPECT_TRUE(WaitForPosition(OneSecond * 6 / 10));
