@@ -47,12 +47,18 @@ void Report(const char* what)
     std::fflush(stdout);
 }
 
-// ...and the music's byte position at a pause, a resumption, a seek or a loop.
-void ReportPosition(const char* what)
+// ...and a byte position of the music: the one heard at a pause, a
+// resumption, a seek or a loop, or the target of a seek being prepared.
+void ReportBytes(const char* what, uint64_t bytes)
 {
     if (!reporting) return;
-    std::printf("%s %llu\n", what, static_cast<unsigned long long>(MusicPosition()));
+    std::printf("%s %llu\n", what, static_cast<unsigned long long>(bytes));
     std::fflush(stdout);
+}
+
+void ReportPosition(const char* what)
+{
+    ReportBytes(what, MusicPosition());
 }
 
 // Set when the shown size changes; the next present reports "shown" once the
@@ -174,13 +180,6 @@ constexpr uint32_t SeekSliceMs = 20;
 
 // The mark over the top-right corner of the picture held while a seek prepares.
 constexpr const char* SeekingMark = "seeking";
-
-void ReportSeeking(double target)
-{
-    if (!reporting) return;
-    std::printf("seeking %llu\n", static_cast<unsigned long long>(BytesAtSeconds(target)));
-    std::fflush(stdout);
-}
 
 bool IsSeekKey(WindowEvent event)
 {
@@ -354,7 +353,7 @@ private:
             // The music stops until the new picture is shown.
             HoldShowClockAt(seek_->target);
             seek_->prepared = std::make_unique<PreparedSeek>(seek_->target);
-            ReportSeeking(seek_->target);
+            ReportBytes("seeking", BytesAtSeconds(seek_->target));
         }
         const uint32_t began = TickMilliseconds();
         do {
