@@ -27,6 +27,12 @@ VEXILOR_WINE_PACKAGES=(
   wine64 xvfb xauth
 )
 
+# The web build (build-web.sh): Debian's Emscripten, and the tools to unpack
+# the Debian sources of SDL2, libmpg123 and Dear ImGui it builds for the page.
+VEXILOR_WEB_PACKAGES=(
+  emscripten dpkg-dev
+)
+
 # Installs the packages of "$@" that are missing, saying how many packages
 # that takes with their dependencies and how far apt has got; apt's own
 # output goes to a log, shown only when it fails. Without root it goes
