@@ -37,8 +37,14 @@ void ExpectPoint(const Matrix& m, std::initializer_list<double> point, std::init
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i] / out[3], want[i], tolerance) << "component " << i;
 }
 
-// The matrix operations the layer does in place give, bit for bit, the
-// product with the operation's own matrix: the driver computes both alike.
+// The matrix operations the layer does in place give exactly the product
+// with the operation's own matrix (zeros aside, whose sign may differ): the
+// driver computes both alike.
+void ExpectSameMatrix(const Matrix& a, const Matrix& b, int seed)
+{
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(a.m[i], b.m[i]) << "element " << i << ", sample " << seed;
+}
+
 TEST(GlEsMatrices, TranslateAndScaleAreProductsWithTheirMatrices)
 {
     for (int seed = 0; seed < 6; ++seed) {
@@ -50,7 +56,7 @@ TEST(GlEsMatrices, TranslateAndScaleAreProductsWithTheirMatrices)
         t.m[14] = z;
         Matrix translated = m;
         gles::Translate(translated, x, y, z);
-        EXPECT_EQ(0, std::memcmp(translated.m, gles::Multiply(m, t).m, sizeof translated.m)) << seed;
+        ExpectSameMatrix(translated, gles::Multiply(m, t), seed);
 
         Matrix s = gles::IdentityMatrix();
         s.m[0] = x;
@@ -58,7 +64,7 @@ TEST(GlEsMatrices, TranslateAndScaleAreProductsWithTheirMatrices)
         s.m[10] = z;
         Matrix scaled = m;
         gles::Scale(scaled, x, y, z);
-        EXPECT_EQ(0, std::memcmp(scaled.m, gles::Multiply(m, s).m, sizeof scaled.m)) << seed;
+        ExpectSameMatrix(scaled, gles::Multiply(m, s), seed);
     }
 }
 
