@@ -175,7 +175,7 @@ const Program& ProgramFor(uint32_t bits)
     return l.programs.emplace(bits, p).first->second;
 }
 
-uint32_t StateBits()
+uint32_t StateBits(bool flat2D)
 {
     const LayerAttributes& a = L().a;
     uint32_t bits = 0;
@@ -185,7 +185,10 @@ uint32_t StateBits()
         if (a.texGen[0]) bits |= GenS;
         if (a.texGen[1]) bits |= GenT;
     }
-    if (a.fog) {
+    // Exponential fog at eye depth 0 has factor 1 and leaves every colour as
+    // it is: a flat layer drawn at that depth skips its arithmetic.
+    const bool fogNoOp = flat2D && (a.fogMode == GL_EXP || a.fogMode == GL_EXP2) && a.fogSource != GL_FOG_COORDINATE;
+    if (a.fog && !fogNoOp) {
         bits |= a.fogMode == GL_LINEAR ? FogLinearBit : a.fogMode == GL_EXP2 ? FogExp2Bit : FogExpBit;
         if (a.fogSource == GL_FOG_COORDINATE) bits |= FogFromCoordinate;
     }
@@ -194,11 +197,11 @@ uint32_t StateBits()
 }
 
 // Binds the program for the current state with its uniforms, and the
-// layer's vertex array object.
-void Prepare()
+// layer's vertex array object. flat2D: every vertex lies at eye depth 0.
+void Prepare(bool flat2D = false)
 {
     Layer& l = L();
-    const Program& p = ProgramFor(StateBits());
+    const Program& p = ProgramFor(StateBits(flat2D));
     glUseProgram(p.name);
     const Matrix mvp = Multiply(Top(1), Top(0));
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
@@ -333,7 +336,11 @@ void DrawVertices(GLenum mode, const Vertex* vertices, int count, bool currentCo
     static std::vector<Vertex> expanded;
     const GLenum drawMode = Expand(mode, vertices, count, expanded);
     if (expanded.empty()) return;
-    Prepare();
+    // The picture layers: z = 0 and a modelview that keeps it there.
+    const float* m = Top(0).m;
+    bool flat2D = m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f;
+    for (size_t i = 0; flat2D && i < expanded.size(); ++i) flat2D = expanded[i].position[2] == 0.0f;
+    Prepare(flat2D);
     if (!l.streamBuffer) glGenBuffers(1, &l.streamBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, l.streamBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(expanded.size() * sizeof(Vertex)), expanded.data(), GL_STREAM_DRAW);
