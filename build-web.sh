@@ -42,6 +42,11 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 started=$SECONDS
 mkdir -p build-web
 
+# The libraries build (or come from the cache) while the data pack is made.
+echo "Building SDL2, libmpg123 and Dear ImGui for the web (cached after the first time)"
+VEXILOR_JOBS=$jobs scripts/web-deps.sh >build-web/web-libs.txt &
+web_libs=$!
+
 # The data pack comes from a native build of the generator.
 echo "Generating the data pack (native tools/datapack, in build-web/host)"
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DVEXILOR_TESTS=OFF -DVEXILOR_BENCH=OFF \
@@ -49,8 +54,8 @@ cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DVEXILOR_TESTS=OFF -DVE
 cmake --build build-web/host --target datapack -j "$jobs" >>build-web/host.log 2>&1 \
   || { tail -30 build-web/host.log >&2; fail "generating the data pack failed (log: build-web/host.log)"; }
 
-echo "Building SDL2, libmpg123 and Dear ImGui for the web (cached after the first time)"
-deps=$(VEXILOR_JOBS=$jobs scripts/web-deps.sh) || fail "building the web libraries failed (see above)"
+wait "$web_libs" || fail "building the web libraries failed (see above)"
+deps=$(cat build-web/web-libs.txt)
 while IFS='=' read -r package prefix; do
   case "$package" in
     sdl2) sdl2_prefix=$prefix ;;

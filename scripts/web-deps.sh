@@ -85,8 +85,16 @@ build_imgui() {
   emar rcs "$prefix/lib/libimgui.a" "$work"/obj/*.o
 }
 
+# SDL's configuration runs one check at a time for minutes: libmpg123 is built
+# meanwhile. ImGui needs SDL's headers, so it comes after SDL.
+mpg123_line=$(mktemp)
+trap 'rm -f "$mpg123_line"' EXIT
+cached_build mpg123 libmpg123-dev build_mpg123 >"$mpg123_line" &
+mpg123_builder=$!
 sdl_line=$(cached_build sdl2 libsdl2-dev build_sdl2)
 SDL2_PREFIX=${sdl_line#sdl2=}
+imgui_line=$(SDL2_PREFIX=$SDL2_PREFIX cached_build imgui libimgui-dev build_imgui)
+wait "$mpg123_builder" || exit 1
 echo "$sdl_line"
-cached_build mpg123 libmpg123-dev build_mpg123
-SDL2_PREFIX=$SDL2_PREFIX cached_build imgui libimgui-dev build_imgui
+cat "$mpg123_line"
+echo "$imgui_line"
