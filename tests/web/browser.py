@@ -147,7 +147,9 @@ class Browser:
     def log_tail(self, lines=30):
         try:
             with open(self.log_path, "rb") as f:
-                return b"\n".join(f.read().splitlines()[-lines:]).decode("utf-8", "replace")
+                # Without a session bus (CI, containers) Chromium complains of D-Bus at every turn.
+                kept = [line for line in f.read().splitlines() if b"dbus/" not in line]
+                return b"\n".join(kept[-lines:]).decode("utf-8", "replace")
         except OSError:
             return ""
 
@@ -209,6 +211,7 @@ class Page:
     def __init__(self, browser, width, height):
         self.browser = browser
         self.console = []
+        self.url = "about:blank"
         self.target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
         self.call("Page.enable")
@@ -245,7 +248,10 @@ class Page:
             del self.console[:-40]
 
     def navigate(self, url):
+        """Starts loading url; wait_for looks only at the document of that url,
+        never at the one before it (whose title may already say what is waited for)."""
         self.console = []
+        self.url = url
         result = self.call("Page.navigate", {"url": url})
         if result.get("errorText"):
             raise BrowserError("cannot load %s: %s" % (url, result["errorText"]))
@@ -263,6 +269,7 @@ class Page:
         return result.get("result", {}).get("value")
 
     STATUS = """JSON.stringify({
+      href: location.href,
       title: document.title,
       state: window.vexilorState ? window.vexilorState.state : null,
       musicTime: window.vexilorState ? window.vexilorState.musicTime : null,
@@ -280,7 +287,7 @@ class Page:
         while True:
             try:
                 last = self.status()
-                if test(last):
+                if last["href"] == self.url and test(last):
                     return last
             except BrowserError as e:
                 # A page between two documents has no context to evaluate in.

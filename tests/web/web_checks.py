@@ -161,6 +161,9 @@ class Checks:
                     web, web_seconds = self.web_frame(page, t)
                 except BrowserError as e:
                     self.fail(str(e))
+                    if "not within" in str(e):
+                        say("  a page that hangs once hangs again: the remaining moments are left out")
+                        break
                     continue
                 self.native_frames[t], self.web_frames[t] = native, web
                 share, largest = png.share_off(web, native, LEVELS)
@@ -256,6 +259,8 @@ class Checks:
 
             # The music clock against the wall clock.
             first = page.status()
+            if not isinstance(first["musicTime"], (int, float)):
+                raise BrowserError("window.vexilorState.musicTime is not a number: %s" % json.dumps(first))
             wall0 = time.monotonic()
             samples = [(0.0, first["musicTime"], first["state"])]
             while True:
