@@ -20,7 +20,7 @@ if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   vexilor_install_missing "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
 fi
 if [ "${VEXILOR_WEB:-1}" = 1 ]; then
-  vexilor_install_missing "${VEXILOR_WEB_TEST_PACKAGES[@]}"
+  vexilor_install_missing "${VEXILOR_WEB_PACKAGES[@]}" "${VEXILOR_WEB_TEST_PACKAGES[@]}"
 fi
 
 jobs=$(nproc)

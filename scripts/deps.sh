@@ -27,6 +27,12 @@ VEXILOR_WINE_PACKAGES=(
   wine64 xvfb xauth
 )
 
+# The web build (build-web.sh): Debian's Emscripten, and the tools to unpack
+# the Debian sources of SDL2, libmpg123 and Dear ImGui it builds for the page.
+VEXILOR_WEB_PACKAGES=(
+  emscripten dpkg-dev
+)
+
 # The web stage's checks (scripts/test-web.sh): the page in Debian's headless
 # Chromium, driven from Python's standard library.
 VEXILOR_WEB_TEST_PACKAGES=(

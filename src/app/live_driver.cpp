@@ -16,6 +16,7 @@
 #include "platform/display_refresh.h"
 #include "platform/gl.h"
 #include "platform/message.h"
+#include "platform/page.h"
 #include "platform/png_writer.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
@@ -59,6 +60,12 @@ void ReportBytes(const char* what, uint64_t bytes)
 void ReportPosition(const char* what)
 {
     ReportBytes(what, MusicPosition());
+}
+
+// The page the show runs in follows its state (elsewhere nothing happens).
+void PublishState(const char* state)
+{
+    PublishShowState(state, ShowClockNow().musicTime, loadingComplete ? 1.0 : 0.0);
 }
 
 // Set when the shown size changes; the next present reports "shown" once the
@@ -126,6 +133,7 @@ void Present(Window& window)
 int AskForMode(const std::string& memoryFolder)
 {
     ChooserState state = OpenChooser(RecallChoice(memoryFolder, ChoiceCount));
+    PublishState("chooser");
     ChooserCallbacks callbacks;
     callbacks.onClick = [&](int id) { HandleChooserCommand(&state, id); };
     callbacks.onKey = [&](ChooserKey key) { HandleChooserKey(&state, key); };
@@ -167,6 +175,8 @@ void SavePicture(Window& window)
         std::fprintf(stderr, "vexilor: %s; the show goes on\n", error.c_str());
         return;
     }
+    // On a page the browser saves it among the viewer's downloads.
+    OfferDownload(name);
     if (reporting) {
         std::printf("picture %s\n", name.c_str());
         std::fflush(stdout);
@@ -264,6 +274,7 @@ private:
     int ended()
     {
         Report("ended");
+        PublishState("ended");
         return 0;
     }
 
@@ -399,7 +410,9 @@ private:
         frameRate_.frame(TickMilliseconds());
         updateInfo();
         updatePosition();
-        if (FrameFunction() != 1) return true;
+        const bool end = FrameFunction() == 1;
+        PublishState(paused_ ? "paused" : "playing");
+        if (!end) return true;
         if (!options_.loop) return false;
         // The frame past the end drew but left its matrix pushed and was not presented.
         glPopMatrix();
@@ -433,6 +446,7 @@ private:
     bool resume()
     {
         paused_ = false;
+        PublishState("playing");
         ReportPosition("resumed");
         ResumeShowClock();
         frameRate_.restart();
@@ -540,10 +554,12 @@ int RunLiveShow(const LiveOptions& options)
     // Loading on a held clock, so that the song starts only once the
     // persistent state is primed for the starting time.
     HoldShowClockAt(0.0);
+    PublishState("loading");
     const auto loadingStart = std::chrono::steady_clock::now();
     if (!RunStartupLoading()) {
         Shutdown();
         Report("ended");
+        PublishState("ended");
         return 0;
     }
     const double loadingSeconds =
@@ -555,6 +571,7 @@ int RunLiveShow(const LiveOptions& options)
     if (start > ShowEndTime) {
         Shutdown();
         Report("ended");
+        PublishState("ended");
         return 0;
     }
     SeekTo(start);

@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/heap_tuning.h"
 #include "platform/message.h"
+#include "platform/page.h"
 #include "scenes/twist/twist.h"
 #include "sequencer/gl_check.h"
 #include "sequencer/overlay_kit.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     SelectDataFolder(flags.dataFolder, environment.dataFolder);
     switch (flags.action) {
     case RunAction::RenderFrame:
+        // The page's frame mode names a file too, but shows the frame instead.
+        if (InPage()) return RenderFrameToPage(flags.renderTime, flags.size.width, flags.size.height);
         return RenderFrameToPng(flags.renderTime, flags.size.width, flags.size.height, flags.output);
     case RunAction::BenchFrames: return BenchFrames(flags.benchSizes);
     case RunAction::BenchShow: return BenchShow(flags.benchShow);

@@ -8,6 +8,7 @@
 #include "loader/music_channel.h"
 #include "loader/tga_loader.h"
 #include "platform/gl.h"
+#include "platform/page.h"
 #include "shell/frame_host.h"
 #include "shell/show_state.h"
 #include "texgen/texture_machine.h"
@@ -25,6 +26,9 @@ constexpr BarColour TrackGrey = {0.3f, 0.3f, 0.3f};
 constexpr BarColour Orange = {1.0f, 0.4f, 0.0f};
 constexpr float TrackLeft = 13.0f;
 constexpr float TrackLength = 614.0f;
+// The share of the loading the page's progress gives the texture synthesis
+// (the pictures that follow load in a moment).
+constexpr double SynthesisShare = 0.9;
 
 void Quad(const BarColour& colour, float x0, float x1, float y0, float y1)
 {
@@ -153,11 +157,13 @@ void ShowSynthesisProgress(float fraction)
         StopTexturePrograms();
         return;
     }
+    PublishShowState("loading", 0.0, SynthesisShare * fraction);
     DrawProgressBar(TrackLeft, TrackLeft + TrackLength * fraction);
 }
 
 void ShowImageProgress(float fraction)
 {
+    PublishShowState("loading", 0.0, SynthesisShare + (1.0 - SynthesisShare) * fraction);
     DrawProgressBar(TrackLeft + TrackLength * fraction, TrackLeft + TrackLength, fraction >= 1.0f);
 }
 

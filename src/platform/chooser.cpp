@@ -3,10 +3,15 @@
 #include "platform/display_scale.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
-#include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#include <backends/imgui_impl_opengl3.h>
+#else
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl2.h>
+#endif
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -70,6 +75,56 @@ DialogFonts ChooserFonts()
 {
     return {FontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
             FontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")};
+}
+#endif
+
+// ImGui's renderer: OpenGL 2 on the desktop; on the page WebGL 2, through
+// the OpenGL 3 back end with GLSL ES 3.00 shaders.
+#ifdef __EMSCRIPTEN__
+void AskForContext()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+void RendererInit()
+{
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+}
+void RendererNewFrame()
+{
+    ImGui_ImplOpenGL3_NewFrame();
+}
+void RendererDraw()
+{
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+void RendererShutdown()
+{
+    ImGui_ImplOpenGL3_Shutdown();
+}
+#else
+void AskForContext()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+}
+void RendererInit()
+{
+    ImGui_ImplOpenGL2_Init();
+}
+void RendererNewFrame()
+{
+    ImGui_ImplOpenGL2_NewFrame();
+}
+void RendererDraw()
+{
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+void RendererShutdown()
+{
+    ImGui_ImplOpenGL2_Shutdown();
 }
 #endif
 
@@ -225,9 +280,7 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     // on a native dialog (SDL would drop the click that activates a window).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display to open a window on");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    AskForContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     ChooserSize size;
     if (!MeasureChooser(layout, &size)) {
@@ -274,7 +327,7 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
     SetClassicStyle();
     ImGui::GetStyle().ScaleAllSizes(scale);
     ImGui_ImplSDL2_InitForOpenGL(window, context);
-    ImGui_ImplOpenGL2_Init();
+    RendererInit();
 
     SDL_ShowWindow(window);
     SDL_PumpEvents();
@@ -305,7 +358,7 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
             break;
         }
         if (callbacks.finished()) break;
-        ImGui_ImplOpenGL2_NewFrame();
+        RendererNewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -331,11 +384,11 @@ ChooserEnd RunChooser(const ChooserLayout& layout, const ChooserCallbacks& callb
         glViewport(0, 0, width, height);
         glClearColor(Face.x, Face.y, Face.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        RendererDraw();
         SDL_GL_SwapWindow(window);
     }
 
-    ImGui_ImplOpenGL2_Shutdown();
+    RendererShutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(context);

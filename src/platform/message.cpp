@@ -8,6 +8,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 bool boxesEnabled = true;
@@ -32,6 +35,21 @@ std::wstring Wide(const std::string& text)
 void ShowBox(const std::string& text, const std::string& caption)
 {
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+#elif defined(__EMSCRIPTEN__)
+// The page is the window system: its message element shows the text.
+bool WindowSystemPresent()
+{
+    return true;
+}
+
+void ShowBox(const std::string& text, const std::string& caption)
+{
+    // clang-format off
+    EM_ASM({
+        if (Module.vexilorShowMessage) Module.vexilorShowMessage(UTF8ToString($0), UTF8ToString($1));
+    }, text.c_str(), caption.c_str());
+    // clang-format on
 }
 #else
 bool WindowSystemPresent()

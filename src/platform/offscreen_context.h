@@ -2,7 +2,7 @@
 // A desktop-GL compatibility context that shows nothing, drawing into a
 // framebuffer object with colour, depth and stencil: on Linux EGL on Mesa's
 // surfaceless platform (no display server needed), on Windows the context
-// of a hidden window.
+// of a hidden window, on the page a WebGL 2 context of a hidden canvas.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +47,8 @@ private:
     void destroyFramebuffer();
     void destroyPixelBuffers();
 
-    void* display_ = nullptr; // EGLDisplay; on Windows the hidden SDL_Window
-    void* context_ = nullptr; // EGLContext or SDL_GLContext
+    void* display_ = nullptr; // EGLDisplay; on Windows the hidden SDL_Window; on the page none
+    void* context_ = nullptr; // EGLContext, SDL_GLContext or the WebGL context handle
     FramebufferObject offscreen_;
     int width_ = 0;
     int height_ = 0;

@@ -41,7 +41,23 @@ bool FramebuffersAvailable()
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return (version && version[0] >= '3' && version[0] <= '9') ||
+           (version && std::strncmp(version, "OpenGL ES 3", 11) == 0) ||
            SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+}
+
+// A compatibility context: the show draws with glBegin and display lists. On
+// the page WebGL 2 (OpenGL ES 3.0), under the GL layer of platform/gl_es/.
+void AskForShowContext()
+{
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+#endif
 }
 
 void DrawableSize(SDL_Window* window, int* width, int* height)
@@ -169,10 +185,7 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Failed to find acceptable pixel format.");
     videoStarted_ = true;
-    // A compatibility context: the show draws with glBegin and display lists.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    AskForShowContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
