@@ -286,8 +286,17 @@ class Checks:
 
             # The canvas shows the show: a picture, not one flat colour.
             box = page.evaluate(
-                """(() => { const c = document.querySelector('canvas'); if (!c) return null;
-                     const b = c.getBoundingClientRect(); return {x: b.x, y: b.y, width: b.width, height: b.height}; })()"""
+                """(() => {
+                  // The largest canvas on view (a page may keep hidden ones for offscreen work).
+                  let best = null;
+                  for (const c of document.querySelectorAll('canvas')) {
+                    const b = c.getBoundingClientRect();
+                    if (getComputedStyle(c).visibility !== 'hidden' && b.width * b.height > 0
+                        && (!best || b.width * b.height > best.width * best.height))
+                      best = {x: b.x, y: b.y, width: b.width, height: b.height};
+                  }
+                  return best;
+                })()"""
             )
             if not box or box["width"] < 1 or box["height"] < 1:
                 self.fail("the live page has no visible canvas (%s)" % box)
