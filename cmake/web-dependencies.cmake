@@ -49,6 +49,7 @@ set(VEXILOR_WEB_LINK_OPTIONS
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
   -sUSE_SDL=0 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain']"
-  --preload-file ${VEXILOR_WEB_DATA_DIR}@/data
-  --preload-file ${VEXILOR_WEB_FONT_DIR}/DejaVuSans.ttf@${VEXILOR_WEB_FONT_DIR}/DejaVuSans.ttf
-  --preload-file ${VEXILOR_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${VEXILOR_WEB_FONT_DIR}/DejaVuSans-Bold.ttf)
+  # SHELL: keeps each flag with its value (CMake drops repeated flags).
+  "SHELL:--preload-file ${VEXILOR_WEB_DATA_DIR}@/data"
+  "SHELL:--preload-file ${VEXILOR_WEB_FONT_DIR}/DejaVuSans.ttf@${VEXILOR_WEB_FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${VEXILOR_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${VEXILOR_WEB_FONT_DIR}/DejaVuSans-Bold.ttf")

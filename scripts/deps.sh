@@ -11,6 +11,7 @@ VEXILOR_BUILD_PACKAGES=(
 VEXILOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils ffmpeg clang libclang-rt-14-dev clang-format
+  libgles-dev
 )
 
 # The fresh-machine stage of ./test.sh (scripts/test-fresh.sh): a Debian root

@@ -27,7 +27,8 @@ target_name="the web (Emscripten $emscripten_version)"
 source "$(dirname "$0")/debian-source.sh"
 
 # Every library is built without threads (the page has none) and optimised
-# as the show is.
+# as the show is. The configure checks link without optimisation: an
+# optimised Emscripten link runs its JavaScript passes, seconds each.
 web_flags="-O2"
 
 build_sdl2() {
@@ -36,7 +37,7 @@ build_sdl2() {
   # SDL's own CMake build knows Emscripten: video on a canvas with WebGL,
   # audio through Web Audio, input from the page's events.
   emcmake cmake -S "$src" -B "$work/build" -G "Unix Makefiles" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$web_flags" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS_RELEASE="$web_flags -DNDEBUG" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
     >"$work/configure.log" 2>&1 \
     || { tail -30 "$work/configure.log" >&2; return 1; }
@@ -50,8 +51,10 @@ build_mpg123() {
   # Only the decoder library, in portable C: no assembly (WebAssembly has
   # none of the x86 decoders), no output modules, nothing from the host's
   # pkg-config.
+  # Its config.sub knows no "emscripten" system: the page is a POSIX system
+  # much like Linux, and is told so.
   (cd "$src" && CFLAGS="$web_flags" PKG_CONFIG_LIBDIR=/nonexistent emconfigure ./configure \
-      --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
+      --host=wasm32-unknown-linux --prefix="$prefix" --disable-shared --enable-static \
       --with-cpu=generic_fpu --with-audio=dummy --with-default-audio=dummy --enable-modules=no \
       --disable-largefile >"$work/configure.log" 2>&1) \
     || { tail -30 "$work/configure.log" >&2; return 1; }
@@ -76,7 +79,7 @@ build_imgui() {
   cp "$src/backends/$sdl_backend.h" "$src"/backends/imgui_impl_opengl3.h "$prefix/include/imgui/backends/"
   printf '%s\n' imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp \
       "backends/$sdl_backend.cpp" backends/imgui_impl_opengl3.cpp |
-    xargs -P "$jobs" -I{} sh -c 'em++ -O2 -std=c++17 -I"$0" -I"$1" -c "$0/$2" -o "$3/$(basename "$2" .cpp).o"' \
+    xargs -P "$jobs" -I{} sh -c 'em++ -O2 -std=c++17 -DIMGUI_IMPL_OPENGL_ES3 -I"$0" -I"$1" -c "$0/$2" -o "$3/$(basename "$2" .cpp).o"' \
       "$src" "$sdl_prefix/include/SDL2" {} "$work/obj" >"$work/build.log" 2>&1 \
     || { grep -A3 'error' "$work/build.log" | head -40 >&2; return 1; }
   emar rcs "$prefix/lib/libimgui.a" "$work"/obj/*.o

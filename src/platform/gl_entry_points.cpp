@@ -1,6 +1,13 @@
 #include "platform/gl_entry_points.h"
 
-#ifdef _WIN32
+#ifdef VEXILOR_GL_ES
+#include "platform/gl_es/gl_es.h"
+
+void LoadGlEntryPoints()
+{
+    StartGlEsLayer();
+}
+#elif defined(_WIN32)
 #include <SDL.h>
 
 #define VEXILOR_DEFINE_GL_ENTRY_POINT(type, name) type vexilor_##name = nullptr;

@@ -6,9 +6,11 @@
 
 // Fetches the entry points for the current context. Those the driver lacks
 // stay null: callers check the version or extension they rely on first.
+// Built over OpenGL ES (VEXILOR_GL_ES), it starts the GL layer afresh for the
+// context: call it once a new context is current.
 void LoadGlEntryPoints();
 
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(VEXILOR_GL_ES)
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -1,11 +1,10 @@
 #include "platform/offscreen_context.h"
 
 #include "platform/framebuffer_object.h"
+#include "platform/gl.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 OffscreenContext::~OffscreenContext()
 {
@@ -36,14 +35,23 @@ bool OffscreenContext::create(int width, int height, std::string* error)
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
         return fail("could not open Mesa's surfaceless EGL display (install libegl-mesa0 and libgl1-mesa-dri)");
     display_ = display;
+#ifdef VEXILOR_GL_ES
+    // OpenGL ES 3.0, as WebGL 2 is: the GL layer draws the show with it.
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL cannot bind OpenGL ES");
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) return fail("could not create an OpenGL ES 3.0 context with EGL");
+#else
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
     // A compatibility context: the show draws with glBegin/glEnd.
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) return fail("could not create an OpenGL compatibility context with EGL");
+#endif
     context_ = context;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
         return fail("could not make the EGL context current (surfaceless contexts unsupported)");
+    LoadGlEntryPoints();
     if (!resize(width, height)) return fail("could not create a framebuffer object of that size");
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/framebuffer_object.h"
 #include "platform/gl.h"
+#include "platform/gl_entry_points.h"
 
 #include <emscripten/html5.h>
 
@@ -63,6 +64,7 @@ bool OffscreenContext::create(int width, int height, std::string* error)
     context_ = reinterpret_cast<void*>(static_cast<intptr_t>(context));
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
         return fail("could not make the WebGL 2 context current");
+    LoadGlEntryPoints(); // the GL layer starts afresh on this context
     if (!resize(width, height)) return fail("could not create a framebuffer object of that size");
     return true;
 }

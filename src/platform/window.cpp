@@ -6,8 +6,12 @@
 #include "platform/gl.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -208,6 +212,21 @@ bool Window::open(const WindowSettings& settings, std::string* message, std::str
     } else {
         place.x = place.y = 0;
     }
+#ifdef __EMSCRIPTEN__
+    // On the page, full screen is the browser's window: the canvas fills it
+    // (SDL follows the canvas's CSS size as the window changes), and the
+    // browser's own full screen (F11 on the page) makes that the screen.
+    if (settings.fullscreen) {
+        flags &= ~Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+        // clang-format off
+        EM_ASM({
+            Module.canvas.style.width = '100vw';
+            Module.canvas.style.height = '100vh';
+        });
+        // clang-format on
+        place = SDL_Rect{0, 0, EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; })};
+    }
+#endif
     int width = settings.width, height = settings.height;
     for (int attempt = 0;; ++attempt) {
         // The show draws into its own framebuffer object, so the window's own
