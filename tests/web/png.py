@@ -186,6 +186,21 @@ def share_off(a, b, levels=2):
     return off / float(aw * ah), largest
 
 
+def difference_map(a, b, levels=2):
+    """b at a quarter of its brightness, with each pixel where a and b differ
+    by more than `levels` in red (slight) to yellow (60 levels or more)."""
+    aw, ah, argb = a
+    bw, bh, brgb = b
+    if (aw, ah) != (bw, bh):
+        raise PngError("pictures of different sizes: %dx%d and %dx%d" % (aw, ah, bw, bh))
+    out = bytearray(v >> 2 for v in brgb)
+    for i in range(0, len(argb), 3):
+        d = max(abs(argb[i] - brgb[i]), abs(argb[i + 1] - brgb[i + 1]), abs(argb[i + 2] - brgb[i + 2]))
+        if d > levels:
+            out[i : i + 3] = bytes((255, min(255, d * 4), 0))
+    return aw, ah, bytes(out)
+
+
 def distinct_colours(picture, cap=100000):
     """How many different colours a picture holds (counted up to cap)."""
     _, _, rgb = picture

@@ -146,6 +146,14 @@ class Comparison(unittest.TestCase):
                 self.assertEqual(png.share_off(base, other, 2), (share, largest))
                 self.assertEqual(png.share_off(other, base, 2), (share, largest))
 
+    def test_difference_map_marks_the_pixels_off(self):
+        base = (3, 1, bytes([100, 100, 100, 200, 40, 0, 8, 8, 8]))
+        other = self.changed(base, [(1, 0, 1, 3), (2, 0, 0, 2)])
+        self.assertEqual(png.difference_map(other, base)[2], bytes([25, 25, 25, 255, 12, 0, 2, 2, 2]))
+        self.assertEqual(png.difference_map(other, other)[2], bytes(v >> 2 for v in other[2]))
+        with self.assertRaisesRegex(png.PngError, "different sizes"):
+            png.difference_map(picture(4, 4), picture(4, 5))
+
     def test_sizes_must_match(self):
         with self.assertRaisesRegex(png.PngError, "different sizes"):
             png.share_off(picture(4, 4), picture(4, 5))

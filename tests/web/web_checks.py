@@ -176,9 +176,11 @@ class Checks:
                     % (t, segment, percent, LEVELS, largest, verdict, web_seconds, native_seconds)
                 )
                 if percent > BOUND_PERCENT:
+                    png.write(os.path.join(self.args.work, "diff-%.3f.png" % t), png.difference_map(web, native, LEVELS))
                     self.fail(
                         "the page's frame at %g s differs from the native one in %.3f %% of its pixels (bound %g %%);"
-                        " both are kept: %s/web-%.3f.png and native-%.3f.png" % (t, percent, BOUND_PERCENT, self.args.work, t, t)
+                        " kept: %s/web-%.3f.png, native-%.3f.png and diff-%.3f.png (the pixels off in red)"
+                        % (t, percent, BOUND_PERCENT, self.args.work, t, t, t)
                     )
         finally:
             page.close()
