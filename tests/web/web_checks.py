@@ -247,7 +247,10 @@ class Checks:
                         if after["state"] == "loading":
                             self.shot("loading.png", data)
                             loading_caught = True
-                            say("  loading bar captured at loading %.2f" % (after["loading"] or 0))
+                            say(
+                                "  loading bar captured between loading %.2f and %.2f"
+                                % (status["loading"] or 0, after["loading"] or 0)
+                            )
                 if status["state"] in ("playing", "error", "ended") or status["title"] == "vexilor: error":
                     break
                 if time.monotonic() - clicked > LOAD_LIMIT:
