@@ -47,7 +47,12 @@ set(VEXILOR_WEB_LINK_OPTIONS
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-  -sUSE_SDL=0 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  # SDL's own build, not Emscripten's port: the JavaScript helpers its audio
+  # calls (Web Audio resumed on the viewer's first input) are asked for as
+  # the port would, from a file (their names start with a dollar sign, which
+  # no shell or make must see).
+  -sUSE_SDL=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
+  -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain']"
   # SHELL: keeps each flag with its value (CMake drops repeated flags).
   "SHELL:--preload-file ${VEXILOR_WEB_DATA_DIR}@/data"
