@@ -62,7 +62,17 @@ class Server:
 class Browser:
     """One headless Chromium with a profile of its own under `work`."""
 
-    def __init__(self, chromium, work, log_path):
+    # How the page's WebGL 2 is drawn. "mesa": ANGLE over Mesa's EGL (the same
+    # software rasteriser, llvmpipe, as the native frames, with no display
+    # needed); "swiftshader": Chromium's own software GL, which filters and
+    # rasterises differently enough to move a few per cent of a frame's
+    # pixels by more than 2 levels where the show has fine streaks.
+    WEBGL_FLAGS = {
+        "mesa": ["--use-gl=angle", "--use-angle=gl-egl", "--enable-gpu"],
+        "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    }
+
+    def __init__(self, chromium, work, log_path, webgl="mesa"):
         self.log_path = log_path
         self.pending = {}
         self.events = queue.Queue()
@@ -77,8 +87,7 @@ class Browser:
             chromium,
             "--headless=new",
             "--no-sandbox",
-            "--use-angle=swiftshader",
-            "--enable-unsafe-swiftshader",
+        ] + self.WEBGL_FLAGS[webgl] + [
             "--ignore-gpu-blocklist",
             "--remote-debugging-pipe",
             "--user-data-dir=" + profile,

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The browser version's checks, in headless Chromium (software WebGL through
-SwiftShader), against a native build:
+"""The browser version's checks, in headless Chromium (its WebGL drawn in
+software by ANGLE over Mesa's EGL, or by SwiftShader), against a native build:
 
   frames  the page's frame at a moment of every segment (index.html?frame=T&size=640x480)
           beside the native --render-frame of the same moment: the share of
@@ -16,7 +16,7 @@ button, the loading bar, the live canvas and three moments with the page's
 frame on the left and the native frame on the right.
 
   web_checks.py --site build-web/vexilor --native build/vexilor --timeline src/sequencer/timeline.cpp
-                --work DIR [--shots DIR] [--only frames,live,errors]
+                --work DIR [--shots DIR] [--only frames,live,errors] [--webgl mesa|swiftshader]
 Exit status 0 when every check passes, 1 otherwise.
 """
 
@@ -44,11 +44,15 @@ MOMENTS = [15.0, 45.3, 65.0, 75.25, 86.4, 95.5, 110.1, 120.0, 128.7, 138.2, 150.
 # The moments whose frames go side by side into --shots.
 SHOT_MOMENTS = [45.3, 110.1, 170.3]
 
-# SwiftShader's WebGL and Mesa's llvmpipe rasterise and filter a little
-# differently (edges, mipmap levels, rounding): the share of pixels with any
-# channel more than LEVELS apart may be at most BOUND_PERCENT.
+# The share of pixels with any channel more than LEVELS apart may be at most
+# BOUND_PERCENT. With the page's WebGL drawn by ANGLE over Mesa (--webgl mesa,
+# the default) the worst of the moments measured 0.113 % (110.1 s, where the
+# ribbons' fine stripes alias; the GL layer over OpenGL ES on Mesa natively
+# gives the same), the others 0.000 %. Through SwiftShader (--webgl
+# swiftshader) 45.3 s measured 3.1 %, 110.1 s 2.9 % and 128.7 s 1.1 %: its
+# filtering differs along the fine streaks, so it is not the default.
 LEVELS = 2
-BOUND_PERCENT = 1.0
+BOUND_PERCENT = 0.5
 
 # Seconds of wall time over which the live page's music clock is read, and
 # how far that clock must move in them.
@@ -69,7 +73,7 @@ BAD_QUERIES = [
     ("colour=red", "a parameter the page does not know"),
 ]
 
-# Generous limits: SwiftShader on a shared machine is slow, and the first
+# Generous limits: software WebGL on a shared machine is slow, and the first
 # load compiles the whole program.
 LOAD_LIMIT = 300
 FRAME_LIMIT = 300
@@ -381,6 +385,31 @@ class Checks:
                 both = png.side_by_side(self.web_frames[t], self.native_frames[t])
                 png.write(os.path.join(self.args.shots, "moment-%.2f-web-left-native-right.png" % t), both)
 
+    # --- WebGL ----------------------------------------------------------------
+
+    def check_webgl(self):
+        """Names the WebGL 2 renderer the page gets; a browser that fell back
+        to another rasteriser than the one asked for stops the checks here,
+        rather than failing frames for a reason they cannot name."""
+        page = self.page(64, 64)
+        try:
+            renderer = page.evaluate(
+                """(() => {
+                  const gl = document.createElement('canvas').getContext('webgl2');
+                  if (!gl) return null;
+                  const info = gl.getExtension('WEBGL_debug_renderer_info');
+                  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+                })()"""
+            )
+        finally:
+            page.close()
+        wanted = {"mesa": "Mesa", "swiftshader": "SwiftShader"}[self.args.webgl]
+        say("WebGL 2 renderer: %s" % renderer)
+        if renderer is None:
+            raise BrowserError("the browser offers no WebGL 2 (--webgl %s); its output:\n%s" % (self.args.webgl, self.browser.log_tail()))
+        if wanted.lower() not in renderer.lower():
+            raise BrowserError("asked for WebGL through %s (--webgl %s), the browser gives %s" % (wanted, self.args.webgl, renderer))
+
     # --- the run ------------------------------------------------------------
 
     def run(self):
@@ -395,11 +424,14 @@ class Checks:
         self.server = Server(self.args.site)
         try:
             started = time.monotonic()
-            self.browser = Browser(self.args.chromium, self.args.work, os.path.join(self.args.work, "chromium.log"))
+            self.browser = Browser(
+                self.args.chromium, self.args.work, os.path.join(self.args.work, "chromium.log"), self.args.webgl
+            )
             say(
                 "%s up in %.1f s, serving %s at %s"
                 % (self.browser.version.get("product"), time.monotonic() - started, self.args.site, self.server.url(""))
             )
+            self.check_webgl()
             steps = [
                 ("frames", "frames at %d moments against the native build" % len(MOMENTS), self.check_frames),
                 ("live", "the live page for %g s after a click" % LIVE_SECONDS, self.check_live),
@@ -439,6 +471,12 @@ def main():
     parser.add_argument("--work", required=True, help="an empty folder for the profile and the frames")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--shots", help="a folder for pictures of the page")
+    parser.add_argument(
+        "--webgl",
+        choices=("mesa", "swiftshader"),
+        default="mesa",
+        help="the page's WebGL: ANGLE over Mesa (default) or Chromium's SwiftShader",
+    )
     parser.add_argument("--only", default="frames,live,errors", help="which checks: frames,live,errors")
     args = parser.parse_args()
     for path, what in ((args.site + "/index.html", "the page"), (args.native, "the native build"), (args.chromium, "chromium")):
