@@ -12,7 +12,7 @@ software by ANGLE over Mesa's EGL, or by SwiftShader), against a native build:
           text, and the title "vexilor: error", never a blank page.
 
 With --shots DIR it also saves pictures for people: the chooser, the start
-button, the loading bar, the live canvas and three moments with the page's
+button, the loading bar, the live canvas, an error message and three moments with the page's
 frame on the left and the native frame on the right.
 
   web_checks.py --site build-web/vexilor --native build/vexilor --timeline src/sequencer/timeline.cpp
@@ -360,6 +360,8 @@ class Checks:
                 if status["state"] not in (None, "error"):
                     problems.append('the state is %r, not "error"' % status["state"])
                 say('  ?%-24s %s: "%s"%s' % (query, what, text, "" if not problems else " -- " + "; ".join(problems)))
+                if self.args.shots and query == BAD_QUERIES[0][0]:
+                    self.shot("error-message.png", page.screenshot())
                 if problems:
                     self.fail("?%s: %s" % (query, "; ".join(problems)))
         finally:
