@@ -93,10 +93,14 @@ fetch_source() {
 # version is cached already; prints the cached prefix.
 cached_build() {
   local name=$1 binary=$2 builder=$3
-  local version prefix work
+  local version prefix work lock
   version=$(source_version "$binary")
   [ -n "$version" ] || { say "apt knows no version of $binary"; exit 1; }
   prefix=$cache_root/$name-${version//:/_}$cache_suffix
+  # Two builds at once (two checkouts share the cache) take turns: the
+  # second finds the first one's prefix complete.
+  exec {lock}>"$prefix.lock"
+  flock "$lock"
   if [ ! -f "$prefix/.complete" ]; then
     say "building $name $version for $target_name (once; cached in $prefix)"
     work=$(mktemp -d "$cache_root/.work-$name-XXXXXX")
@@ -116,5 +120,6 @@ cached_build() {
     rm -rf "$work"
     say "$name built in $((SECONDS - started)) s"
   fi
+  exec {lock}>&-
   echo "$name=$prefix"
 }

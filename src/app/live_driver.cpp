@@ -33,6 +33,7 @@
 
 namespace {
 constexpr const char* MainWindowTitle = "vexilor by korvath";
+constexpr const char* FitWindowLabel = "fit the window";
 constexpr uint32_t FramePeriodMs = 20;
 // While paused nothing is drawn; the window is only shown again when asked.
 constexpr int PausedWaitMs = 250;
@@ -141,7 +142,13 @@ int AskForMode(const std::string& memoryFolder)
     callbacks.focusedId = [&] { return state.focusId; };
     callbacks.finished = [&] { return state.outcome != ChooserOutcome::Choosing; };
     std::string error;
-    const ChooserEnd end = RunChooser(ChooserWindow, callbacks, &error);
+    // On a page the desktop is the browser's window, and the full-screen rows fit it.
+    ChooserControl controls[ChooserControlCount];
+    std::copy(ChooserWindow.controls, ChooserWindow.controls + ChooserControlCount, controls);
+    if (InPage()) controls[FitDesktopSelection - 1].label = FitWindowLabel;
+    ChooserLayout layout = ChooserWindow;
+    layout.controls = controls;
+    const ChooserEnd end = RunChooser(layout, callbacks, &error);
     if (end == ChooserEnd::Failed) {
         std::fprintf(stderr,
                      "vexilor: cannot open a window: %s. Without a display, render with --render-frame, "
@@ -522,7 +529,10 @@ int RunLiveShow(const LiveOptions& options)
     if (mode == 0 && options.bench) mode = DefaultSelection;
     if (mode == 0) {
         mode = AskForMode(options.choiceMemoryFolder);
-        if (mode == 0) return 0;
+        if (mode == 0) {
+            PublishState("ended");
+            return 0;
+        }
         if (mode < 0) return 1;
     }
     ApplyChoice(&displayMode, mode);
