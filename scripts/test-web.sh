@@ -4,8 +4,8 @@
 # WebGL drawn by ANGLE over Mesa's software rasteriser (no display, no GPU),
 # against a native build (tests/web/web_checks.py):
 # frames at a moment of every segment beside --render-frame's, the live page
-# after a click (its music clock moves with the wall clock), and bad query
-# parameters answered with a message.
+# after a click (its music clock moves with the wall clock; Esc ends it with
+# "the end"), and bad query parameters answered with a message.
 #
 #   scripts/test-web.sh [--site DIR] [--shots DIR] [--only frames,live,errors]
 #                       [--webgl mesa|swiftshader] [NATIVE_BUILD_DIR]

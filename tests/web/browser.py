@@ -225,6 +225,8 @@ class Page:
         self.session = browser.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        # Keys and focus as in the window in front, whichever tab that is.
+        self.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
         self.resize(width, height)
 
     def call(self, method, params=None, timeout=30):
@@ -330,6 +332,14 @@ class Page:
             if kind != "mouseMoved":
                 params.update({"button": "left", "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
             self.call("Input.dispatchMouseEvent", params)
+
+    def press(self, key, code, key_code):
+        """A key pressed and released, as a user's (DOM key and code, Windows key code)."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call(
+                "Input.dispatchKeyEvent",
+                {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code},
+            )
 
     def close(self):
         try:

@@ -7,7 +7,7 @@ software by ANGLE over Mesa's EGL, or by SwiftShader), against a native build:
           pixels with a channel more than 2 levels apart stays within a bound;
   live    index.html?mode=8: the start button, a real click, the state "playing",
           and the music clock advancing with the wall clock for 10 s; the canvas
-          is not blank;
+          is not blank; Esc ends the show with "the end";
   errors  bad query parameters: the message element, visible with a line of
           text, and the title "vexilor: error", never a blank page.
 
@@ -78,6 +78,7 @@ BAD_QUERIES = [
 LOAD_LIMIT = 300
 FRAME_LIMIT = 300
 NATIVE_LIMIT = 300
+ESC_LIMIT = 60
 
 
 def say(text):
@@ -325,6 +326,16 @@ class Checks:
             if colours < LIVE_MIN_COLOURS:
                 self.fail("the live canvas looks blank: %d colours" % colours)
             self.shot("live.png", raw)
+
+            # Esc ends the show: the state "ended" and "the end" on the page.
+            page.press("Escape", "Escape", 27)
+            pressed = time.monotonic()
+            page.wait_for('the state "ended" after Esc', lambda s: s["state"] in ("ended", "error"), ESC_LIMIT)
+            message = self.message(page) or {}
+            text = message.get("text", "").strip()
+            say('  Esc: state "ended" after %.1f s, the page says "%s"' % (time.monotonic() - pressed, text))
+            if page.status()["state"] != "ended" or text != "the end" or not message.get("visible"):
+                self.fail('after Esc the page should show "the end" in its message element: %s' % message)
         except BrowserError as e:
             self.fail("live page: %s" % e)
         finally:
