@@ -123,8 +123,13 @@ class Browser:
         os.close(from_browser_w)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
-        # The first command also waits for the browser to come up.
-        self.version = self.call("Browser.getVersion", timeout=60)
+        # The first command also waits for the browser to come up; a browser
+        # that does not answer is not left running.
+        try:
+            self.version = self.call("Browser.getVersion", timeout=60)
+        except BrowserError as e:
+            self.close()
+            raise BrowserError("Chromium did not come up: %s\n%s" % (e, self.log_tail()))
 
     def _read(self):
         buffered = b""
