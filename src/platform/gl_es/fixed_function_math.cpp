@@ -4,8 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "base/same_math.h"
-
 namespace gles {
 
 namespace {
@@ -59,9 +57,11 @@ void Scale(Matrix& current, float x, float y, float z)
 Matrix RotationMatrix(float degrees, float x, float y, float z, bool* none)
 {
     if (none) *none = false;
+    // The C library's single-precision sine and cosine, as the driver takes
+    // them: they differ from the correctly rounded values now and then.
     const float radians = static_cast<float>(double(degrees) * Pi / 180.0);
-    const float s = SameSin(radians);
-    const float c = SameCos(radians);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
     Matrix r = IdentityMatrix();
     if (x == 0.0f && y == 0.0f && z != 0.0f) {
         At(r, 0, 0) = c;

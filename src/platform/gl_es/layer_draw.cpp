@@ -137,7 +137,7 @@ GLuint Compile(GLenum type, const std::string& source)
     return shader;
 }
 
-const Program& ProgramFor(uint32_t bits)
+Program& ProgramFor(uint32_t bits)
 {
     Layer& l = L();
     auto found = l.programs.find(bits);
@@ -175,7 +175,7 @@ const Program& ProgramFor(uint32_t bits)
     return l.programs.emplace(bits, p).first->second;
 }
 
-uint32_t StateBits()
+uint32_t StateBits(bool flat2D)
 {
     const LayerAttributes& a = L().a;
     uint32_t bits = 0;
@@ -185,7 +185,10 @@ uint32_t StateBits()
         if (a.texGen[0]) bits |= GenS;
         if (a.texGen[1]) bits |= GenT;
     }
-    if (a.fog) {
+    // Exponential fog at eye depth 0 has factor 1 and leaves every colour as
+    // it is: a flat layer drawn at that depth skips its arithmetic.
+    const bool fogNoOp = flat2D && (a.fogMode == GL_EXP || a.fogMode == GL_EXP2) && a.fogSource != GL_FOG_COORDINATE;
+    if (a.fog && !fogNoOp) {
         bits |= a.fogMode == GL_LINEAR ? FogLinearBit : a.fogMode == GL_EXP2 ? FogExp2Bit : FogExpBit;
         if (a.fogSource == GL_FOG_COORDINATE) bits |= FogFromCoordinate;
     }
@@ -194,57 +197,93 @@ uint32_t StateBits()
 }
 
 // Binds the program for the current state with its uniforms, and the
-// layer's vertex array object.
-void Prepare()
+// layer's vertex array object. flat2D: every vertex lies at eye depth 0.
+// Sends a uniform unless ES has that value already.
+template <typename Send>
+void SendUniform(Program& p, int slot, GLint location, const float* value, int count, Send send)
 {
-    Layer& l = L();
-    const Program& p = ProgramFor(StateBits());
-    glUseProgram(p.name);
-    const Matrix mvp = Multiply(Top(1), Top(0));
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
-    if (p.modelview >= 0) glUniformMatrix4fv(p.modelview, 1, GL_FALSE, Top(0).m);
-    if (p.textureMatrix >= 0) glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, Top(2).m);
-    if (p.eyeZ >= 0) {
-        const float* m = Top(0).m;
-        glUniform4f(p.eyeZ, m[2], m[6], m[10], m[14]);
-    }
-    const LayerAttributes& a = l.a;
-    if (p.fogParams >= 0) {
-        // As the desktop driver prepares them: 2^x in place of e^x.
-        const float scale = a.fogEnd == a.fogStart ? 1.0f : -1.0f / (a.fogEnd - a.fogStart);
-        const double log2e = 1.4426950408889634;
-        const double oneOverSqrtLn2 = 1.201122408786449815;
-        glUniform4f(p.fogParams, scale, a.fogEnd * -scale, float(double(a.fogDensity) * log2e),
-                    float(double(a.fogDensity) * oneOverSqrtLn2));
-    }
-    if (p.fogColour >= 0) glUniform4fv(p.fogColour, 1, a.fogColour);
-    if (!l.vertexArray) glGenVertexArrays(1, &l.vertexArray);
-    glBindVertexArray(l.vertexArray);
+    if (location < 0) return;
+    UniformCache& cache = p.sent[slot];
+    if (cache.known && std::memcmp(cache.value, value, sizeof(float) * size_t(count)) == 0) return;
+    std::memcpy(cache.value, value, sizeof(float) * size_t(count));
+    cache.known = true;
+    send();
 }
 
-void PointAttributes(bool currentColour, bool currentTexCoord, size_t base)
+void Prepare(bool flat2D = false)
 {
-    const LayerAttributes& a = L().a;
-    const GLsizei stride = sizeof(Vertex);
-    auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glEnableVertexAttribArray(PositionAttribute);
-    glVertexAttribPointer(PositionAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
-    if (currentColour) {
-        glDisableVertexAttribArray(ColourAttribute);
-        glVertexAttrib4fv(ColourAttribute, a.colour);
-    } else {
-        glEnableVertexAttribArray(ColourAttribute);
-        glVertexAttribPointer(ColourAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, colour)));
+    Layer& l = L();
+    Program& p = ProgramFor(StateBits(flat2D));
+    if (l.bound.program != p.name) {
+        glUseProgram(p.name);
+        l.bound.program = p.name;
     }
-    if (currentTexCoord) {
-        glDisableVertexAttribArray(TexCoordAttribute);
-        glVertexAttrib4fv(TexCoordAttribute, a.texCoord);
-    } else {
-        glEnableVertexAttribArray(TexCoordAttribute);
-        glVertexAttribPointer(TexCoordAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, texCoord)));
+    const Matrix mvp = Multiply(Top(1), Top(0));
+    SendUniform(p, 0, p.mvp, mvp.m, 16, [&] { glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m); });
+    SendUniform(p, 1, p.modelview, Top(0).m, 16, [&] { glUniformMatrix4fv(p.modelview, 1, GL_FALSE, Top(0).m); });
+    SendUniform(p, 2, p.textureMatrix, Top(2).m, 16,
+                [&] { glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, Top(2).m); });
+    const float* m = Top(0).m;
+    const float eyeZ[4] = {m[2], m[6], m[10], m[14]};
+    SendUniform(p, 3, p.eyeZ, eyeZ, 4, [&] { glUniform4fv(p.eyeZ, 1, eyeZ); });
+    const LayerAttributes& a = l.a;
+    // As the desktop driver prepares them: 2^x in place of e^x.
+    const float scale = a.fogEnd == a.fogStart ? 1.0f : -1.0f / (a.fogEnd - a.fogStart);
+    const double log2e = 1.4426950408889634;
+    const double oneOverSqrtLn2 = 1.201122408786449815;
+    const float fog[4] = {scale, a.fogEnd * -scale, float(double(a.fogDensity) * log2e),
+                          float(double(a.fogDensity) * oneOverSqrtLn2)};
+    SendUniform(p, 4, p.fogParams, fog, 4, [&] { glUniform4fv(p.fogParams, 1, fog); });
+    SendUniform(p, 5, p.fogColour, a.fogColour, 4, [&] { glUniform4fv(p.fogColour, 1, a.fogColour); });
+    if (!l.vertexArray) glGenVertexArrays(1, &l.vertexArray);
+    if (!l.bound.vertexArrayBound) {
+        glBindVertexArray(l.vertexArray);
+        l.bound.vertexArrayBound = true;
     }
-    glEnableVertexAttribArray(FogAttribute);
-    glVertexAttribPointer(FogAttribute, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, fog)));
+}
+
+void BindArrayBuffer(GLuint buffer)
+{
+    Layer& l = L();
+    if (l.bound.arrayBuffer == buffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    l.bound.arrayBuffer = buffer;
+}
+
+// Points the attributes at the vertices in the bound array buffer; colour
+// and texture coordinates from the current values where the flags say so.
+void PointAttributes(bool currentColour, bool currentTexCoord)
+{
+    Layer& l = L();
+    const LayerAttributes& a = l.a;
+    BoundForDrawing& b = l.bound;
+    if (!b.pointersKnown || b.pointerBuffer != b.arrayBuffer || b.currentColour != currentColour ||
+        b.currentTexCoord != currentTexCoord) {
+        const GLsizei stride = sizeof(Vertex);
+        auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glEnableVertexAttribArray(PositionAttribute);
+        glVertexAttribPointer(PositionAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
+        if (currentColour) {
+            glDisableVertexAttribArray(ColourAttribute);
+        } else {
+            glEnableVertexAttribArray(ColourAttribute);
+            glVertexAttribPointer(ColourAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, colour)));
+        }
+        if (currentTexCoord) {
+            glDisableVertexAttribArray(TexCoordAttribute);
+        } else {
+            glEnableVertexAttribArray(TexCoordAttribute);
+            glVertexAttribPointer(TexCoordAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, texCoord)));
+        }
+        glEnableVertexAttribArray(FogAttribute);
+        glVertexAttribPointer(FogAttribute, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, fog)));
+        b.pointersKnown = true;
+        b.pointerBuffer = b.arrayBuffer;
+        b.currentColour = currentColour;
+        b.currentTexCoord = currentTexCoord;
+    }
+    if (currentColour) glVertexAttrib4fv(ColourAttribute, a.colour);
+    if (currentTexCoord) glVertexAttrib4fv(TexCoordAttribute, a.texCoord);
 }
 
 bool LinesForPolygons()
@@ -333,11 +372,15 @@ void DrawVertices(GLenum mode, const Vertex* vertices, int count, bool currentCo
     static std::vector<Vertex> expanded;
     const GLenum drawMode = Expand(mode, vertices, count, expanded);
     if (expanded.empty()) return;
-    Prepare();
+    // The picture layers: z = 0 and a modelview that keeps it there.
+    const float* m = Top(0).m;
+    bool flat2D = m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f;
+    for (size_t i = 0; flat2D && i < expanded.size(); ++i) flat2D = expanded[i].position[2] == 0.0f;
+    Prepare(flat2D);
     if (!l.streamBuffer) glGenBuffers(1, &l.streamBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, l.streamBuffer);
+    BindArrayBuffer(l.streamBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(expanded.size() * sizeof(Vertex)), expanded.data(), GL_STREAM_DRAW);
-    PointAttributes(currentColour, currentTexCoord, 0);
+    PointAttributes(currentColour, currentTexCoord);
     glDrawArrays(drawMode, 0, GLsizei(expanded.size()));
 }
 
@@ -495,12 +538,15 @@ void vexilor_es_glEndList()
     std::memcpy(l.a.texCoord, l.texCoordBeforeList, sizeof l.texCoordBeforeList);
     if (!list.vertices.empty()) {
         glGenBuffers(1, &list.buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, list.buffer);
+        BindArrayBuffer(list.buffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
                      GL_STATIC_DRAW);
     }
     auto old = l.lists.find(l.compiling);
-    if (old != l.lists.end() && old->second.buffer) glDeleteBuffers(1, &old->second.buffer);
+    if (old != l.lists.end() && old->second.buffer) {
+        glDeleteBuffers(1, &old->second.buffer);
+        l.bound = BoundForDrawing{};
+    }
     l.lists[l.compiling] = std::move(list);
     l.compiling = 0;
 }
@@ -522,8 +568,8 @@ void vexilor_es_glCallList(GLuint name)
                 break;
             }
             Prepare();
-            glBindBuffer(GL_ARRAY_BUFFER, list.buffer);
-            PointAttributes(!c.ownColour, !c.ownTexCoord, 0);
+            BindArrayBuffer(list.buffer);
+            PointAttributes(!c.ownColour, !c.ownTexCoord);
             glDrawArrays(c.mode, c.first, c.count);
             break;
         }

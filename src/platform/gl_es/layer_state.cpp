@@ -448,6 +448,7 @@ void vexilor_es_glUseProgram(GLuint program)
     // The layer binds its own programs to draw; a program of the caller's is
     // bound for its own calls to ES and reported back.
     L().userProgram = program;
+    L().bound.program = program;
     glUseProgram(program);
 }
 

@@ -107,9 +107,26 @@ struct RealAttributes {
     GLint activeUnit;
 };
 
+// A uniform's value as last given to ES, so that an unchanged one is not sent again.
+struct UniformCache {
+    float value[16];
+    bool known = false;
+};
+
 struct Program {
     GLuint name = 0;
     GLint mvp = -1, modelview = -1, textureMatrix = -1, eyeZ = -1, fogParams = -1, fogColour = -1;
+    UniformCache sent[6];
+};
+
+// What the layer last set in ES for drawing, to skip calls that change nothing.
+struct BoundForDrawing {
+    GLuint program = 0;
+    bool vertexArrayBound = false;
+    GLuint arrayBuffer = 0;
+    bool pointersKnown = false;
+    GLuint pointerBuffer = 0;
+    bool currentColour = false, currentTexCoord = false;
 };
 
 struct Layer {
@@ -145,6 +162,7 @@ struct Layer {
     // ES objects of the layer's own, made on first use in this context.
     GLuint vertexArray = 0;
     GLuint streamBuffer = 0;
+    BoundForDrawing bound;
     GLuint readFramebuffer = 0;
     std::map<uint32_t, Program> programs;
 

@@ -251,6 +251,7 @@ void vexilor_es_glBindBuffer(GLenum target, GLuint buffer)
         L().packBuffer = buffer;
         return;
     }
+    if (target == GL_ARRAY_BUFFER) L().bound.arrayBuffer = buffer;
     glBindBuffer(target, buffer);
 }
 
@@ -274,6 +275,8 @@ void vexilor_es_glDeleteBuffers(GLsizei n, const GLuint* buffers)
         l.packStores.erase(buffers[i]);
         if (l.packBuffer == buffers[i]) l.packBuffer = 0;
     }
+    // The layer binds and points at its own buffers again.
+    l.bound = BoundForDrawing{};
     glDeleteBuffers(n, buffers);
 }
 
