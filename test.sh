@@ -5,7 +5,9 @@
 # whole test suite, then the tests of the threaded code under ThreadSanitizer;
 # then ./run.sh and the .deb on fresh Debian roots (scripts/test-fresh.sh;
 # VEXILOR_FRESH=0 leaves it out); then the Windows build under Wine
-# (scripts/test-windows.sh; VEXILOR_WINDOWS=0 leaves it out).
+# (scripts/test-windows.sh; VEXILOR_WINDOWS=0 leaves it out); then the
+# browser version in headless Chromium (scripts/test-web.sh; VEXILOR_WEB=0
+# leaves it out).
 # Non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,6 +18,9 @@ if [ "${VEXILOR_FRESH:-1}" = 1 ]; then
 fi
 if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   vexilor_install_missing "${VEXILOR_WINDOWS_PACKAGES[@]}" "${VEXILOR_WINE_PACKAGES[@]}"
+fi
+if [ "${VEXILOR_WEB:-1}" = 1 ]; then
+  vexilor_install_missing "${VEXILOR_WEB_PACKAGES[@]}" "${VEXILOR_WEB_TEST_PACKAGES[@]}"
 fi
 
 jobs=$(nproc)
@@ -81,3 +86,9 @@ if [ "${VEXILOR_WINDOWS:-1}" = 1 ]; then
   scripts/test-windows.sh build-test
 fi
 
+# The browser version (./build-web.sh), served on 127.0.0.1 and checked in
+# headless Chromium: frames against the release build's, the live page after
+# a click, bad query parameters. VEXILOR_WEB=0 leaves it out.
+if [ "${VEXILOR_WEB:-1}" = 1 ]; then
+  scripts/test-web.sh
+fi

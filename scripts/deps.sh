@@ -34,6 +34,12 @@ VEXILOR_WEB_PACKAGES=(
   emscripten dpkg-dev
 )
 
+# The web stage's checks (scripts/test-web.sh): the page in Debian's headless
+# Chromium, driven from Python's standard library.
+VEXILOR_WEB_TEST_PACKAGES=(
+  chromium python3
+)
+
 # Installs the packages of "$@" that are missing, saying how many packages
 # that takes with their dependencies and how far apt has got; apt's own
 # output goes to a log, shown only when it fails. Without root it goes
