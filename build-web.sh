@@ -74,16 +74,7 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXILOR_TESTS=OFF -D
 
 log=$PWD/build-web/build.log
 echo "Building the page (log: $log)"
-status=0
-cmake --build "$build" -j "$jobs" 2>&1 | tee "$log" |
-  awk '
-    /^\[ *[0-9]+%\]/ {
-      step = int(substr($0, 2) / 10) * 10
-      if (step > last) { last = step; printf "  %d %%\n", step; fflush() }
-    }
-    /error|warning:|FAILED/ { print; fflush() }' || status=$?
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-[ "$status" -eq 0 ] || { tail -40 "$log" >&2; fail "the web build failed (log: $log)"; }
+vexilor_cmake_build_with_progress "$log" "$build" -j "$jobs" || fail "the web build failed (log: $log)"
 
 # The page: what a static server hands out, and nothing else.
 page=build-web/vexilor

@@ -97,16 +97,15 @@ vexilor_install_missing() {
   echo "  installed"
 }
 
-# Builds a CMake preset, showing its progress as one line every 10 % of
-# CMake's own count, with every warning and error; the whole output goes to
-# LOG, whose last lines are shown when the build fails.
-#   vexilor_build_with_progress PRESET LOG [cmake --build arguments...]
-vexilor_build_with_progress() {
-  local preset=$1 log=$2
-  shift 2
-  echo "Building the $preset build (its log: $log)"
+# Runs `cmake --build ARGUMENTS...`, showing its progress as one line every
+# 10 % of CMake's own count, with every warning and error; the whole output
+# goes to LOG. Non-zero when the build fails (the log's last lines then shown).
+#   vexilor_cmake_build_with_progress LOG [cmake --build arguments...]
+vexilor_cmake_build_with_progress() {
+  local log=$1
+  shift
   local status=0
-  cmake --build --preset "$preset" "$@" 2>&1 | tee "$log" |
+  cmake --build "$@" 2>&1 | tee "$log" |
     awk '
       /^\[ *[0-9]+%\]/ {
         step = int(substr($0, 2) / 10) * 10
@@ -114,8 +113,17 @@ vexilor_build_with_progress() {
       }
       /error|warning:|FAILED/ { print; fflush() }' || status=$?
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-  if [ "$status" -ne 0 ]; then
-    tail -40 "$log"
+  [ "$status" -eq 0 ] || tail -40 "$log"
+  return "$status"
+}
+
+# Builds a CMake preset with its progress shown as above.
+#   vexilor_build_with_progress PRESET LOG [cmake --build arguments...]
+vexilor_build_with_progress() {
+  local preset=$1 log=$2
+  shift 2
+  echo "Building the $preset build (its log: $log)"
+  if ! vexilor_cmake_build_with_progress "$log" --preset "$preset" "$@"; then
     echo "the $preset build failed; its log: $log"
     return 1
   fi
