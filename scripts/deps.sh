@@ -73,9 +73,13 @@ vexilor_install_missing() {
   count=$(apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ' || true)
   echo "  with their dependencies: $count packages to download and install"
   # apt's status lines (APT::Status-Fd) become a line every 10 %; the rest goes to the log.
+  # The status lines have a descriptor of their own: maintainer scripts write
+  # to standard output, and with the status on it some of them fail ("echo:
+  # I/O error"). The descriptor is opened after sudo, which closes inherited ones.
   local status=0
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 |
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'log=$1; shift; exec "$@" 3>&1 >>"$log" 2>&1' \
+    sh "$log" apt-get install -y -q --no-install-recommends \
+    -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 "${missing[@]}" |
     awk -F: -v logfile="$log" '
       /^(dlstatus|pmstatus):/ {
         step = int($3 / 10) * 10
