@@ -269,11 +269,15 @@ TEST(Flags, HelpAndReadmeNameEveryFlagThatParses)
 {
     std::ifstream readmeFile(std::string(VEXILOR_SOURCE_DIR) + "/README.md");
     ASSERT_TRUE(readmeFile) << "README.md not found";
-    // Lines that run another program (cmake --install ...) name its flags, not ours.
+    // Lines that run another program (cmake --install ..., the web page's
+    // server) name its flags, not ours.
+    const char* const otherPrograms[] = {"cmake --", "cpack -", "python3 -m"};
     std::string readme, line;
-    while (std::getline(readmeFile, line))
-        if (line.find("cmake --") == std::string::npos && line.find("cpack -") == std::string::npos)
-            readme += line + "\n";
+    while (std::getline(readmeFile, line)) {
+        bool other = false;
+        for (const char* program : otherPrograms) other = other || line.find(program) != std::string::npos;
+        if (!other) readme += line + "\n";
+    }
     const std::string help = HelpText();
     const std::vector<std::string> names = FlagNames();
     ASSERT_FALSE(names.empty());
