@@ -287,7 +287,12 @@ TEST(TextureMachine, StopEndsTheRunAndTheNextRunIsWhole)
             }
             EXPECT_EQ(stopped[n], whole[n]) << "generated texture " << n + 1 << " is not the finished one";
         }
-        EXPECT_GT(missing, 0);
+        // The programs run on every core while this thread reports their
+        // steps in order, so a late stop may find them all finished (and
+        // keeps them); a stop at the first step comes long before they can be.
+        if (stopAfter == 1) {
+            EXPECT_GT(missing, 0) << "the stop did not stop the programs";
+        }
         EXPECT_EQ(RunList(shipped), whole);
         EXPECT_EQ(progressCalls.size(), 104u);
     }
