@@ -158,6 +158,13 @@ class Browser:
         for waiter in waiters:
             waiter.put({"error": {"message": "the browser closed its pipe"}})
 
+    def log_text(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
     def log_tail(self, lines=30):
         try:
             with open(self.log_path, "rb") as f:

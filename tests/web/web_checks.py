@@ -59,6 +59,8 @@ BOUND_PERCENT = 0.5
 LIVE_SECONDS = 10.0
 LIVE_ADVANCE = (7.0, 13.0)
 
+# What Chromium's log says when its GPU process has died.
+GPU_PROCESS_DIED = "GPU process exited unexpectedly"
 # A live frame with fewer colours than this is taken for a blank canvas.
 LIVE_MIN_COLOURS = 64
 
@@ -211,6 +213,21 @@ class Checks:
                 f.write(data)
 
     def check_live(self):
+        # Chromium's software GPU process can die under load (its log says
+        # "GPU process exited unexpectedly"); the page's WebGL context goes
+        # with it, whatever the page does. Such a run is tried once more, in
+        # a new page on the restarted GPU process, and says so.
+        for attempt in (1, 2):
+            log_before = self.browser.log_text()
+            failed_before = len(self.failures)
+            self.live_attempt()
+            gpu_died = GPU_PROCESS_DIED in self.browser.log_text()[len(log_before) :]
+            if len(self.failures) == failed_before or not gpu_died or attempt == 2:
+                return
+            say("  Chromium's GPU process exited during the check (%s); trying once more" % "; ".join(self.failures[failed_before:]))
+            del self.failures[failed_before:]
+
+    def live_attempt(self):
         page = self.page(1024, 768)
         try:
             started = time.monotonic()
