@@ -89,6 +89,25 @@ fetch_source() {
   echo "$dest/$package"
 }
 
+# libmpg123's decoder library alone, from its unpacked source SRC into
+# PREFIX: no output modules, nothing from the build machine's pkg-config.
+# CONFIGURE and MAKE run configure and make (env, or Emscripten's
+# emconfigure and emmake); the remaining arguments go to configure.
+#   build_mpg123_decoder SRC WORK PREFIX CONFIGURE MAKE [configure arguments...]
+build_mpg123_decoder() {
+  local src=$1 work=$2 prefix=$3 configure=$4 make=$5
+  shift 5
+  (cd "$src" && PKG_CONFIG_LIBDIR=/nonexistent "$configure" ./configure --prefix="$prefix" \
+      --disable-shared --enable-static --with-audio=dummy --with-default-audio=dummy --enable-modules=no \
+      "$@" >"$work/configure.log" 2>&1) \
+    || { tail -30 "$work/configure.log" >&2; return 1; }
+  "$make" make -C "$src" -j "$jobs" src/libmpg123/libmpg123.la >"$work/build.log" 2>&1 \
+    || { tail -40 "$work/build.log" >&2; return 1; }
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$src/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
+  cp "$src/src/libmpg123/mpg123.h" "$src/src/libmpg123/fmt123.h" "$prefix/include/"
+}
+
 # Runs $2 (a function) to build package $1 into a fresh prefix unless that
 # version is cached already; prints the cached prefix.
 cached_build() {

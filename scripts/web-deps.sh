@@ -53,16 +53,8 @@ build_mpg123() {
   # pkg-config.
   # Its config.sub knows no "emscripten" system: the page is a POSIX system
   # much like Linux, and is told so.
-  (cd "$src" && CFLAGS="$web_flags" PKG_CONFIG_LIBDIR=/nonexistent emconfigure ./configure \
-      --host=wasm32-unknown-linux --prefix="$prefix" --disable-shared --enable-static \
-      --with-cpu=generic_fpu --with-audio=dummy --with-default-audio=dummy --enable-modules=no \
-      --disable-largefile >"$work/configure.log" 2>&1) \
-    || { tail -30 "$work/configure.log" >&2; return 1; }
-  emmake make -C "$src" -j "$jobs" src/libmpg123/libmpg123.la >"$work/build.log" 2>&1 \
-    || { tail -40 "$work/build.log" >&2; return 1; }
-  mkdir -p "$prefix/lib" "$prefix/include"
-  cp "$src/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
-  cp "$src/src/libmpg123/mpg123.h" "$src/src/libmpg123/fmt123.h" "$prefix/include/"
+  build_mpg123_decoder "$src" "$work" "$prefix" emconfigure emmake \
+    --host=wasm32-unknown-linux --with-cpu=generic_fpu --disable-largefile CFLAGS="$web_flags"
 }
 
 # Dear ImGui has no build system of its own: the core and the SDL2 and

@@ -39,15 +39,7 @@ build_mpg123() {
   # time), so the samples match the Linux build's.
   # Only the decoder library: no output modules, nothing from the host's
   # pkg-config (the build machine's audio libraries are not Windows ones).
-  (cd "$src" && PKG_CONFIG_LIBDIR=/nonexistent ./configure --host="$host" --prefix="$prefix" \
-      --disable-shared --enable-static --with-cpu=x86-64 --with-audio=dummy --with-default-audio=dummy \
-      --enable-modules=no >"$work/configure.log" 2>&1) \
-    || { tail -30 "$work/configure.log" >&2; return 1; }
-  make -C "$src" -j "$jobs" src/libmpg123/libmpg123.la >"$work/build.log" 2>&1 \
-    || { tail -40 "$work/build.log" >&2; return 1; }
-  mkdir -p "$prefix/lib" "$prefix/include"
-  cp "$src/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
-  cp "$src/src/libmpg123/mpg123.h" "$src/src/libmpg123/fmt123.h" "$prefix/include/"
+  build_mpg123_decoder "$src" "$work" "$prefix" env env --host="$host" --with-cpu=x86-64
 }
 
 # Dear ImGui has no build system of its own: the core and the SDL2 and
