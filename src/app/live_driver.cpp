@@ -63,9 +63,11 @@ void ReportPosition(const char* what)
     ReportBytes(what, MusicPosition());
 }
 
-// The page the show runs in follows its state (elsewhere nothing happens).
+// The page the show runs in follows its state; elsewhere nothing is read,
+// so the frame loop pays nothing for it.
 void PublishState(const char* state)
 {
+    if (!InPage()) return;
     PublishShowState(state, ShowClockNow().musicTime, loadingComplete ? 1.0 : 0.0);
 }
 
